@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
+#include <sys/time.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,13 +88,26 @@ TEST(LinuxSystem, DisabledCounterIsReportedNotFaulted)
     EXPECT_EQ(WEXITSTATUS(status), 42);
 }
 
-TEST(LinuxSystem, SleepNeverReturnsEarly)
+TEST(LinuxSystem, SleepNeverReturnsEarlyEvenWhenInterrupted)
 {
+    // A signal handler installed without SA_RESTART interrupts the sleep several times.
+    struct sigaction action {};
+    action.sa_handler = [](int) { };
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGALRM, &action, &previous);
+    itimerval every_3ms { { 0, 3000 }, { 0, 3000 } };
+    setitimer(ITIMER_REAL, &every_3ms, nullptr);
+
     for (unsigned ms : { 1u, 10u, 25u }) {
         double t0 = now_raw();
         sys::linux_system().Sleep(ms);
-        EXPECT_GE(now_raw() - t0, ms * 1e-3 - 1e-6);
+        EXPECT_GE(now_raw() - t0, ms * 1e-3 - 1e-6) << ms;
     }
+
+    itimerval off {};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &previous, nullptr);
 }
 
 } // namespace
