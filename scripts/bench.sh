@@ -4,7 +4,7 @@ set -e
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-for b in build/release/bench/bench_*; do
+for b in $(find build/release/bench -type f -name 'bench_*' -perm -u+x | sort); do
   echo "== ${b##*/}"
   "$b"
 done
