@@ -115,6 +115,8 @@ public:
     virtual TNotifyEvent MethodAddress(std::string_view) { return {}; }
 
     void SetLoading(bool loading);
+    // Frees every owned component now, the last created first.
+    void DestroyComponents();
 
 private:
     void Insert(TComponent*);

@@ -1,0 +1,68 @@
+// ProcessMessages on the headless desktop: an empty queue, and one pending paint of a small form.
+// Prints the median time of one call over many samples.
+
+#include "platform/desktop/headless/headless_desktop.h"
+#include "platform/framework/application.h"
+#include "platform/framework/control.h"
+#include "platform/system/system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double now_ns()
+{
+    timespec t = sys::monotonic_now();
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+template <class Setup, class Body> double median_ns(int samples, int per_sample, Setup setup, Body body)
+{
+    std::vector<double> times;
+    for (int s = 0; s < samples; ++s) {
+        double total = 0;
+        for (int i = 0; i < per_sample; ++i) {
+            setup();
+            double start = now_ns();
+            body();
+            total += now_ns() - start;
+        }
+        times.push_back(total / per_sample);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    desktop::HeadlessDesktop desk;
+    fw::TApplication app(desk);
+    fw::TForm* form = nullptr;
+    app.CreateForm(form);
+    form->SetClientWidth(377);
+    form->SetClientHeight(203);
+    form->Show();
+    app.ProcessMessages();
+
+    // The empty pass is timed in batches, so the clock's own cost is spread over many calls.
+    std::vector<double> empty;
+    for (int s = 0; s < 51; ++s) {
+        constexpr int kCalls = 20000;
+        double start = now_ns();
+        for (int i = 0; i < kCalls; ++i)
+            app.ProcessMessages();
+        empty.push_back((now_ns() - start) / kCalls);
+    }
+    std::sort(empty.begin(), empty.end());
+    std::printf("bench_framework: ProcessMessages, empty queue: median %.1f ns\n", empty[empty.size() / 2]);
+
+    double paint = median_ns(
+        31, 20, [&] { form->Invalidate(); }, [&] { app.ProcessMessages(); });
+    std::printf("bench_framework: ProcessMessages, one paint pending (%dx%d window): median %.1f us\n",
+        form->Width(), form->Height(), paint / 1000);
+    return 0;
+}

@@ -1,0 +1,58 @@
+// Text as the rate label uses it: measuring a line and drawing it, for the label's bitmap font
+// (with synthetic bold), a scalable face and a substituted height. Prints the median of many runs.
+//
+// usage: bench_graphics [runs=2000]
+
+#include "platform/graphics/graphics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+template <typename F> double median_us(int runs, F&& f)
+{
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const char* line = "Tickmeter: 2893.45 MHz";
+    const gfx::FontSpec specs[] = {
+        { "MS Sans Serif", -13, gfx::kBold },
+        { "Tahoma", -11, 0 },
+        { "MS Sans Serif", -24, gfx::kBold },
+    };
+    gfx::Image target(400, 40);
+    std::printf("bench_graphics: median of %d runs, microseconds (aim: far below 1000)\n", runs);
+    for (const auto& spec : specs) {
+        gfx::Font font = gfx::Font::get(spec);
+        int sink = 0;
+        double get = median_us(runs, [&] { sink += gfx::Font::get(spec).line_height(); });
+        double measure = median_us(runs, [&] { sink += font.measure(line).width; });
+        double draw = median_us(runs, [&] {
+            gfx::Canvas canvas(target.surface());
+            canvas.fill_rect({ 0, 0, 400, 40 }, gfx::Color { 0xF0F0F0 });
+            canvas.text(font, { 4, 4 }, line, gfx::Color { 0x0000FF });
+        });
+        std::printf("  %-14s %4d style %u (%s): get %.2f  measure %.2f  fill and draw %.2f%s\n",
+            spec.family.c_str(), spec.height, spec.style, font.face_family().c_str(), get, measure, draw,
+            sink == -1 ? " " : "");
+    }
+    return 0;
+}

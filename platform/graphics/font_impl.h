@@ -1,0 +1,37 @@
+#pragma once
+
+// What a resolved font holds, shared by the font and the canvas code.
+
+#include "platform/graphics/graphics.h"
+
+#include <cairo.h>
+
+namespace gfx {
+
+struct Font::Impl {
+    struct ScaledFontFree {
+        void operator()(cairo_scaled_font_t*) const;
+    };
+    // Glyphs placed along a baseline from x = 0, and the advance of the whole line.
+    struct Run {
+        std::vector<cairo_glyph_t> glyphs;
+        int width = 0;
+    };
+
+    FontSpec spec;
+    std::string file;
+    std::string family;
+    double pixel_size = 0;
+    int ascent = 0;
+    int descent = 0;
+    int tab_width = 0;
+    bool synthetic_bold = false;
+    std::unique_ptr<cairo_scaled_font_t, ScaledFontFree> scaled;
+
+    Run layout(std::string_view line) const;
+    // The font's own, or the default font's for a default-constructed Font.
+    static const Impl& of(const Font&);
+    static std::string utf8(std::string_view);
+};
+
+} // namespace gfx

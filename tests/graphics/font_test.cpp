@@ -1,0 +1,153 @@
+#include "platform/graphics/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace {
+
+using gfx::Font;
+using gfx::FontSpec;
+
+std::string file_name(const Font& f)
+{
+    return std::filesystem::path(f.face_file()).filename().string();
+}
+
+// What each FontSpec resolves to on this system's fonts: the bitmap strikes where one has the height,
+// the stated substitute where none has, the fallback for a family that is not there.
+TEST(FontResolution, FamilyHeightAndStyleGiveTheFaceAndItsHeights)
+{
+    struct Case {
+        FontSpec spec;
+        const char* file;
+        const char* family;
+        double pixel_size;
+        int ascent;
+        int line_height;
+    };
+    const Case cases[] = {
+        { { "MS Sans Serif", -11, 0 }, "ms_sans_serif.ttf", "MS Sans Serif", 13, 11, 13 },
+        { { "MS Sans Serif", 13, 0 }, "ms_sans_serif.ttf", "MS Sans Serif", 13, 11, 13 },
+        { { "MS Sans Serif", 0, 0 }, "ms_sans_serif.ttf", "MS Sans Serif", 13, 11, 13 },
+        { { "ms sans serif", -11, 0 }, "ms_sans_serif.ttf", "MS Sans Serif", 13, 11, 13 },
+        { { "MS Sans Serif", -13, gfx::kBold }, "ms_sans_serif.ttf", "MS Sans Serif", 16, 13, 16 },
+        { { "MS Sans Serif", -16, 0 }, "ms_sans_serif.ttf", "MS Sans Serif", 20, 16, 20 },
+        { { "MS Sans Serif", -12, 0 }, "tahoma.ttf", "Tahoma", 12, 12, 14 },
+        { { "MS Sans Serif", -19, 0 }, "tahoma.ttf", "Tahoma", 19, 19, 23 },
+        { { "MS Sans Serif", -24, gfx::kBold }, "tahomabd.ttf", "Tahoma", 24, 24, 29 },
+        { { "Tahoma", -11, 0 }, "tahoma.ttf", "Tahoma", 11, 11, 13 },
+        { { "Tahoma", -13, gfx::kBold }, "tahomabd.ttf", "Tahoma", 13, 13, 16 },
+        { { "Tahoma", 13, 0 }, "tahoma.ttf", "Tahoma", 11, 11, 13 },
+        { { "No Such Family", -11, 0 }, "DejaVuSans.ttf", "DejaVu Sans", 11, 10, 13 },
+        { { "No Such Family", -11, gfx::kBold | gfx::kItalic }, "DejaVuSans-BoldOblique.ttf", "DejaVu Sans",
+            11, 10, 13 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            c.spec.family + " " + std::to_string(c.spec.height) + " style " + std::to_string(c.spec.style));
+        Font f = Font::get(c.spec);
+        EXPECT_EQ(file_name(f), c.file);
+        EXPECT_EQ(f.face_family(), c.family);
+        EXPECT_EQ(f.pixel_size(), c.pixel_size);
+        EXPECT_EQ(f.ascent(), c.ascent);
+        EXPECT_EQ(f.line_height(), c.line_height);
+        EXPECT_EQ(f.spec(), c.spec);
+    }
+}
+
+TEST(FontResolution, AbsurdHeightsAreRefused)
+{
+    for (int height : { INT_MIN, -2049, 2049, INT_MAX })
+        EXPECT_THROW(Font::get({ "MS Sans Serif", height, 0 }), gfx::GraphicsError) << height;
+    EXPECT_EQ(Font::get({ "Tahoma", -2048, 0 }).pixel_size(), 2048);
+}
+
+TEST(FontMeasure, KnownStringsHaveStableExtents)
+{
+    struct Case {
+        FontSpec spec;
+        const char* text;
+        gfx::TextExtent extent;
+    };
+    const Case cases[] = {
+        { {}, "0", { 6, 13 } },
+        { {}, "Tickmeter: 1234.56 MHz", { 117, 13 } },
+        { { "MS Sans Serif", -13, gfx::kBold }, "Tickmeter: 1234.56 MHz", { 163, 16 } },
+        { { "Tahoma", -11, 0 }, "Tickmeter: 1234.56 MHz", { 116, 13 } },
+        { { "MS Sans Serif", -24, gfx::kBold }, "Tickmeter: 1234.56 MHz", { 296, 29 } },
+        { {}, "", { 0, 13 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Font::get(c.spec).measure(c.text), c.extent);
+    }
+}
+
+TEST(FontMeasure, SyntheticBoldWidensEachGlyphByOnePixel)
+{
+    Font regular = Font::get({ "MS Sans Serif", -11, 0 });
+    Font bold = Font::get({ "MS Sans Serif", -11, gfx::kBold });
+    EXPECT_EQ(bold.measure("Tickmeter").width, regular.measure("Tickmeter").width + 9);
+    EXPECT_EQ(bold.line_height(), regular.line_height());
+}
+
+TEST(FontMeasure, TabsAdvanceToStopsOfEightAverageWidths)
+{
+    Font f = Font::get({});
+    int stop = 8 * f.measure("x").width;
+    EXPECT_EQ(f.measure("\tX").width, stop + f.measure("X").width);
+    EXPECT_EQ(f.measure("ab\tX").width, stop + f.measure("X").width);
+    EXPECT_EQ(f.measure("\t\t").width, 2 * stop);
+}
+
+TEST(FontMeasure, BytesThatAreNotUtf8ReadAsLatin1)
+{
+    Font f = Font::get({});
+    EXPECT_EQ(f.measure("caf\xE9").width, f.measure("caf\xC3\xA9").width);
+    EXPECT_GT(f.measure("\xFF\xFE\x80").width, 0);
+    EXPECT_EQ(f.measure("\xE2\x82").width, f.measure("\xC3\xA2\xC2\x82").width); // cut short
+}
+
+TEST(FontWrap, BreaksAtSpacesWithinTheWidth)
+{
+    Font f = Font::get({ "MS Sans Serif", -13, gfx::kBold });
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const std::string info = "Program measures speed of CPU. It works only on Pentium or higher processors.";
+    const Case cases[] = {
+        { info, 265,
+            { "Program measures speed of CPU. It", "works only on Pentium or higher", "processors." } },
+        { info, 10000, { info } },
+        { "one two", 1, { "one", "two" } },
+        { "first\r\nsecond\nthird", 10000, { "first", "second", "third" } },
+        { "a  b", 10000, { "a  b" } },
+        { "", 100, { "" } },
+        { "Supercalifragilistic word", 20, { "Supercalifragilistic", "word" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        auto lines = f.wrap(c.text, c.width);
+        EXPECT_EQ(lines, c.lines);
+        for (const auto& line : lines) {
+            if (line.find(' ') != std::string::npos) {
+                EXPECT_LE(f.measure(line).width, c.width) << line;
+            }
+        }
+    }
+}
+
+TEST(FontCache, TheSameSpecGivesTheSameFont)
+{
+    EXPECT_EQ(Font::get({}).impl, Font::get({ "MS Sans Serif", -11, 0 }).impl);
+    EXPECT_NE(Font::get({}).impl, Font::get({ "MS Sans Serif", -11, gfx::kBold }).impl);
+    Font unset;
+    EXPECT_EQ(unset.measure("Tickmeter"), Font::get({}).measure("Tickmeter"));
+    EXPECT_EQ(unset.spec(), FontSpec {});
+}
+
+} // namespace
