@@ -115,7 +115,9 @@ struct Dib {
         put16(f, 6 + 6, static_cast<std::uint32_t>(bpp));
         put32(f, 6 + 8, static_cast<std::uint32_t>(image.size()));
         put32(f, 6 + 12, 22);
-        f.insert(f.end(), image.begin(), image.end());
+        // Copied rather than inserted: GCC 12 at -O3 sees a false out-of-bounds write in insert().
+        f.resize(f.size() + image.size());
+        std::copy(image.begin(), image.end(), f.begin() + 22);
         return f;
     }
 };
