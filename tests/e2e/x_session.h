@@ -1,0 +1,104 @@
+#pragma once
+
+// A private X session for tests and benchmarks: its own Xvfb on a free display number, optionally
+// openbox with our configuration and tint2 with a fixed panel, each started from the system's
+// packages and waited for until it is ready; child processes driven by their output; windows and
+// pixels read straight from the server. Everything it starts is stopped by process id when it
+// goes, also when a test fails. Every wait is bounded.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+// A child process with its standard output (and error) on pipes. Killed and reaped when it goes.
+class Process {
+public:
+    // argv[0] is looked up in PATH. extra_env: "NAME=value" entries added to the environment.
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& extra_env = {},
+        bool capture_output = true);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    int pid() const { return m_pid; }
+    // The next line of standard output, or nothing when none came in time or the output ended.
+    std::optional<std::string> read_line(int timeout_ms);
+    // Lines until one starts with prefix; nothing when it did not come in time.
+    std::optional<std::string> wait_for_line(const std::string& prefix, int timeout_ms);
+    // The wait status once it has ended, or nothing when it is still running after the timeout.
+    std::optional<int> wait_exit(int timeout_ms);
+    void signal(int sig);
+    std::string error_output(); // what it wrote to standard error so far
+    const std::vector<std::string>& lines() const { return m_lines; } // every line read so far
+
+private:
+    void read_available(int fd, std::string& into, int timeout_ms);
+    int m_pid = -1;
+    int m_pidfd = -1;
+    int m_out = -1;
+    int m_err = -1;
+    std::string m_out_buffer;
+    std::string m_err_buffer;
+    std::vector<std::string> m_lines;
+    std::optional<int> m_status;
+};
+
+struct SessionOptions {
+    bool window_manager = true;
+    bool panel = true;
+};
+
+class XSession {
+public:
+    explicit XSession(SessionOptions = {});
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& display_name() const { return m_name; } // ":N"
+    std::string display_env() const { return "DISPLAY=" + m_name; }
+    Display* display() const { return m_display; }
+    Process& server() { return *m_server; }
+    void kill_server(); // SIGKILL to Xvfb; the session's own connection is dropped first
+
+    // Starts a program on this display.
+    std::unique_ptr<Process> start(const std::vector<std::string>& argv) const;
+    // Runs a command to its end (bounded): its exit status and standard output.
+    struct Result {
+        int status = -1;
+        std::string output;
+    };
+    Result run(const std::vector<std::string>& argv, int timeout_ms = 10000) const;
+
+    // Waits (bounded) until the predicate holds; the server's events wake the wait.
+    bool wait_until(const std::function<bool()>& predicate, int timeout_ms);
+
+    // Reading the server.
+    Atom atom(const char* name) const;
+    std::vector<long> cardinals(Window, const char* property, Atom type) const;
+    std::string text(Window, const char* property) const; // STRING or UTF8_STRING
+    std::vector<Window> client_list() const; // _NET_CLIENT_LIST
+    std::vector<Window> windows_of_pid(int pid) const; // in _NET_CLIENT_LIST
+    Window find_window(const std::string& wm_name) const; // a mapped top-level by its WM_NAME
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Geometry geometry(Window) const; // on the root
+    std::uint32_t pixel(int x, int y) const; // 0xRRGGBB of the screen (the root's contents)
+
+private:
+    std::string m_name;
+    std::unique_ptr<Process> m_server;
+    std::unique_ptr<Process> m_wm;
+    std::unique_ptr<Process> m_panel;
+    Display* m_display = nullptr;
+};
+
+} // namespace xtest
