@@ -1,0 +1,125 @@
+#include "platform/skin/controls/skin_label.h"
+
+#include "platform/skin/controls/skin_engine.h"
+#include "platform/skin/controls/skin_properties.h"
+
+namespace skin {
+
+namespace {
+
+TSeSkinLabel& label(fw::TComponent& c)
+{
+    return static_cast<TSeSkinLabel&>(c);
+}
+
+const fw::PropertyInfo kLabelProperties[] = {
+    { "Alignment",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetAlignment(static_cast<fw::TAlignment>(fw::ReadEnum(v, fw::AlignmentNames())));
+        } },
+    { "AutoSize",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetAutoSize(fw::ReadBool(v));
+        } },
+    { "Transparent",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetTransparent(fw::ReadBool(v));
+        } },
+    { "Blend",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetBlend(fw::ReadBool(v));
+        } },
+    { "BlendValue",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetBlendValue(read_range(v, 0, 255));
+        } },
+    { "SkinEngine",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext& ctx) {
+            TSeSkinLabel* self = &label(c);
+            link_reference<TSeSkinEngine>(v, ctx, [self](TSeSkinEngine* e) { self->SetSkinEngine(e); });
+        } },
+    { "SkinObject",
+        [](fw::TComponent& c, const fw::FormValue& v, fw::ReadContext&) {
+            label(c).SetSkinObject(fw::ReadString(v));
+        } },
+};
+
+} // namespace
+
+const fw::ClassInfo& TSeSkinLabel::StaticClass()
+{
+    static const fw::ClassInfo info { "TSeSkinLabel", &fw::TControl::StaticClass(),
+        [](fw::TComponent* owner) -> fw::TComponent* { return new TSeSkinLabel(owner); }, kLabelProperties };
+    return info;
+}
+
+TSeSkinLabel::TSeSkinLabel(fw::TComponent* AOwner)
+    : fw::TControl(AOwner)
+{
+}
+
+void TSeSkinLabel::SetAlignment(fw::TAlignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetAutoSize(bool value)
+{
+    if (value == m_auto_size)
+        return;
+    m_auto_size = value;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetTransparent(bool value)
+{
+    if (value == m_transparent)
+        return;
+    m_transparent = value;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetBlend(bool value)
+{
+    if (value == m_blend)
+        return;
+    m_blend = value;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetBlendValue(int value)
+{
+    if (value < 0 || value > 255)
+        fw::InvalidPropertyValue();
+    if (value == m_blend_value)
+        return;
+    m_blend_value = value;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetSkinEngine(TSeSkinEngine* engine)
+{
+    if (engine == m_skin_engine)
+        return;
+    m_skin_engine = engine;
+    Invalidate();
+}
+
+void TSeSkinLabel::SetSkinObject(const std::string& name)
+{
+    if (name == m_skin_object)
+        return;
+    m_skin_object = name;
+    Invalidate();
+}
+
+void TSeSkinLabel::Paint(gfx::Canvas& canvas)
+{
+    if (!m_transparent)
+        canvas.fill_rect({ 0, 0, Width(), Height() }, fw::ColorToRGB(Color()));
+}
+
+} // namespace skin

@@ -1,0 +1,51 @@
+#pragma once
+
+// TSeSkinLabel: a windowless text control that may be linked to a skin. AutoSize is on unless the
+// form says otherwise. Drawing: a plain placeholder (its background when opaque) until labels get
+// their look.
+
+#include "platform/framework/control.h"
+#include "platform/framework/controls/label.h"
+
+#include <string>
+
+namespace skin {
+
+class TSeSkinEngine;
+
+class TSeSkinLabel : public fw::TControl {
+public:
+    explicit TSeSkinLabel(fw::TComponent* AOwner);
+
+    static const fw::ClassInfo& StaticClass();
+    const fw::ClassInfo& ClassType() const override { return StaticClass(); }
+
+    fw::TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(fw::TAlignment);
+    bool AutoSize() const { return m_auto_size; }
+    void SetAutoSize(bool);
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool);
+    bool Blend() const { return m_blend; }
+    void SetBlend(bool);
+    int BlendValue() const { return m_blend_value; }
+    void SetBlendValue(int); // 0 to 255
+
+    TSeSkinEngine* SkinEngine() const { return m_skin_engine; }
+    void SetSkinEngine(TSeSkinEngine*);
+    const std::string& SkinObject() const { return m_skin_object; }
+    void SetSkinObject(const std::string&);
+
+    void Paint(gfx::Canvas&) override;
+
+private:
+    fw::TAlignment m_alignment = fw::TAlignment::taLeftJustify;
+    bool m_auto_size = true;
+    bool m_transparent = false;
+    bool m_blend = false;
+    int m_blend_value = 150;
+    TSeSkinEngine* m_skin_engine = nullptr;
+    std::string m_skin_object = "Label";
+};
+
+} // namespace skin
