@@ -1,7 +1,11 @@
 #pragma once
 
 // The main window: its components as the form definition TFORMTICKMETER creates them, and the
-// handlers of its four commands.
+// handlers of its four commands. Start runs the measuring loop inside its handler: it measures,
+// shows the figure and lets the application handle the waiting messages, again and again, until a
+// Stop or Exit sets StopRequested or the application has been told to end (any close of the main
+// window, or the session ending). Stop, Exit, About and a further Start from the menu all run
+// nested inside that loop's message processing.
 
 #include "platform/framework/control.h"
 #include "platform/framework/controls/label.h"
@@ -46,7 +50,19 @@ public:
     const fw::ClassInfo* FieldClass(std::string_view name) const override;
 
 private:
+    friend struct TFormTickmeterInspector; // tests read the flag
+
     bool StopRequested = false;
 };
 
 extern TFormTickmeter* FormTickmeter;
+
+namespace forms {
+
+// How many measuring runs (invocations of BitBtnStartClick) may stand inside one another on the
+// thread's stack; one more is refused with an Exception before it changes anything.
+int MaxNestedMeasuringRuns();
+// How many stand inside one another now.
+int NestedMeasuringRuns();
+
+} // namespace forms

@@ -2,7 +2,14 @@
 
 #include "platform/system/system.h"
 
+#include <atomic>
+
 namespace {
+
+class PriorityRestorer;
+
+// The restorer of the measurement under way, for RestoreMeasurementPriorities.
+std::atomic<PriorityRestorer*> g_under_way { nullptr };
 
 // Puts the saved priorities back, thread first, on the normal path and on an exception alike.
 class PriorityRestorer {
@@ -12,16 +19,20 @@ public:
         , m_class(saved_class)
         , m_priority(saved_priority)
     {
+        g_under_way = this;
     }
-    ~PriorityRestorer() { restore(); }
+    ~PriorityRestorer()
+    {
+        restore();
+        g_under_way = nullptr;
+    }
     PriorityRestorer(const PriorityRestorer&) = delete;
     PriorityRestorer& operator=(const PriorityRestorer&) = delete;
 
     void restore()
     {
-        if (m_done)
+        if (m_done.exchange(true))
             return;
-        m_done = true;
         m_system.SetThreadPriority(m_priority);
         m_system.SetPriorityClass(m_class);
     }
@@ -30,7 +41,7 @@ private:
     sys::System& m_system;
     sys::PriorityClass m_class;
     sys::ThreadPriority m_priority;
-    bool m_done = false;
+    std::atomic<bool> m_done { false };
 };
 
 constexpr float kIntervalMicroseconds = 500000.0f;
@@ -64,3 +75,9 @@ double MeasureClockRate(sys::System& system)
 }
 
 double MeasureClockRate() { return MeasureClockRate(sys::current()); }
+
+void RestoreMeasurementPriorities()
+{
+    if (PriorityRestorer* restorer = g_under_way.load())
+        restorer->restore();
+}

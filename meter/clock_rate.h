@@ -18,3 +18,8 @@ double MeasureClockRate(sys::System& system);
 
 // Measures with the process's current system (sys::current()).
 double MeasureClockRate();
+
+// Puts back the priorities that a measurement under way saved, if one is under way, and makes its
+// own restore a no-op. For a process that has to end in the middle of a measurement (its display
+// connection is gone); it only makes the two priority system calls.
+void RestoreMeasurementPriorities();

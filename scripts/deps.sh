@@ -5,7 +5,8 @@ packages="cmake ninja-build g++ pkg-config
   libx11-dev libxext-dev libxrandr-dev libcairo2-dev libfontconfig-dev libfreetype-dev zlib1g-dev
   fonts-wine fonts-dejavu-core fontconfig
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox tint2 xdotool x11-utils wmctrl imagemagick"
+  xvfb openbox tint2 xdotool x11-utils wmctrl imagemagick
+  clang libclang-rt-14-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -351,7 +351,8 @@ void TApplication::DispatchInput(const desktop::Event& e)
     }
     case Type::TrayHostChanged: {
         std::vector<std::pair<desktop::TrayIconId, WindowTarget*>> trays = m_trays;
-        for (auto& [id, target] : trays) {
+        for (auto& tray : trays) {
+            WindowTarget* target = tray.second; // named, not bound: clang 14 cannot capture a binding
             bool still
                 = std::any_of(m_trays.begin(), m_trays.end(), [&](auto& t) { return t.second == target; });
             if (still)

@@ -622,8 +622,10 @@ void SetFormResourceLoader(FormResourceLoader loader)
 
 void TCustomForm::ReadFormResource(std::string_view class_name)
 {
-    if (form_loader())
+    if (form_loader()) {
         form_loader()(*this, class_name);
+        ScaleToDisplay();
+    }
 }
 
 } // namespace fw

@@ -324,6 +324,12 @@ public:
     // Focus arrives and leaves.
     virtual void DoEnter() { }
     virtual void DoExit() { }
+    // The form's focus moved to another control (never nullptr); told to every windowed control of
+    // the form, so that buttons can follow which of them counts as focused or default.
+    virtual void FocusChanged(TWinControl* focused) { (void)focused; }
+    // Return or Escape, offered by the form to its windowed controls in the order of the component
+    // tree; a control that takes it (and acts on it) returns true, and the key goes no further.
+    virtual bool DialogKeyTaken(desktop::Key, TShiftState) { return false; }
 
 protected:
     void FontChanged() override;
@@ -389,6 +395,12 @@ public:
     virtual void FrameCancelMode() = 0;
     // The window became active or inactive, or its caption changed.
     virtual void FrameStateChanged() = 0;
+    // The window system minimised the window or brought it back (from the taskbar, for instance).
+    virtual void FrameIconified(bool iconified) { (void)iconified; }
+    // A key pressed in the window, before the form's own handling; returns whether the frame took it.
+    virtual bool FrameKey(const desktop::Event&) { return false; }
+    // The colour behind the client area's controls, in place of the form's Color; none: the Color.
+    virtual std::optional<gfx::Color> ClientColor() const { return std::nullopt; }
 
 protected:
     ~FormFrame() = default;
@@ -530,6 +542,9 @@ private:
     void PaintControl(gfx::Canvas&, TControl&, Rect clip);
     void EnsureImage();
     void SetHover(TControl*);
+    void NotifyFocusChanged(TWinControl*);
+    // Scales the layout and fonts read from the form's definition to the display's DPI.
+    void ScaleToDisplay();
 
     desktop::WindowId m_window = 0;
     gfx::Image m_image;
@@ -551,6 +566,7 @@ private:
     TModalResult m_modal_result = mrNone;
     bool m_modal = false;
     bool m_show_when_loaded = false;
+    bool m_placed = false; // the first showing has placed the window
     TControl* m_capture = nullptr;
     TControl* m_hover = nullptr;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 #include "platform/framework/exceptions.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace fw {
 
@@ -30,6 +31,49 @@ desktop::Monitor monitor_for(const desktop::Desktop& d, std::optional<Rect> near
         = std::find_if(monitors.begin(), monitors.end(), [](const desktop::Monitor& m) { return m.primary; });
     return primary == monitors.end() ? monitors.front() : *primary;
 }
+
+// v * m / d rounded to the nearest, halves away from zero.
+int mul_div(int v, int m, int d)
+{
+    long long p = static_cast<long long>(v) * m;
+    long long q = (p < 0 ? p - d / 2 : p + d / 2) / d;
+    return static_cast<int>(q);
+}
+
+// A control's children first (a page control then lays its pages out anew), then its bounds, then
+// its own font, so that a control sizing itself to its text measures it in the scaled font.
+void scale_control(TControl& c, int m, int d)
+{
+    if (auto* w = dynamic_cast<TWinControl*>(&c)) {
+        for (int i = 0; i < w->ControlCount(); ++i)
+            scale_control(*w->Controls(i), m, d);
+    }
+    if (!dynamic_cast<TCustomForm*>(&c)) {
+        Rect b = c.BoundsRect();
+        c.SetBounds(mul_div(b.x, m, d), mul_div(b.y, m, d), mul_div(b.width, m, d), mul_div(b.height, m, d));
+    }
+    if (!c.ParentFont())
+        c.Font().SetHeight(mul_div(c.Font().Height(), m, d));
+}
+
+} // namespace
+
+void TCustomForm::ScaleToDisplay()
+{
+    if (!m_scaled || !Application || m_pixels_per_inch <= 0)
+        return;
+    int dpi = Application->Desktop().dpi();
+    if (dpi <= 0 || dpi == m_pixels_per_inch)
+        return;
+    Rect client = ClientRect();
+    scale_control(*this, dpi, m_pixels_per_inch);
+    SetClientWidth(mul_div(client.width, dpi, m_pixels_per_inch));
+    SetClientHeight(mul_div(client.height, dpi, m_pixels_per_inch));
+    m_text_height = mul_div(m_text_height, dpi, m_pixels_per_inch);
+    m_pixels_per_inch = dpi;
+}
+
+namespace {
 
 bool is_alive(const std::weak_ptr<bool>& alive)
 {
@@ -180,6 +224,8 @@ void TCustomForm::SetActiveControl(TWinControl* control)
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     TWinControl* old = m_active_control;
     m_active_control = control;
+    if (control)
+        NotifyFocusChanged(control);
     if (!m_active)
         return;
     if (old) {
@@ -204,8 +250,11 @@ void TCustomForm::SetActive(bool active)
         return;
     m_active = active;
     if (active) {
-        if (!m_active_control || !m_active_control->CanFocus())
+        if (!m_active_control || !m_active_control->CanFocus()) {
             m_active_control = FindNextControl(nullptr, true, true);
+            if (m_active_control)
+                NotifyFocusChanged(m_active_control);
+        }
         if (m_active_control) {
             m_active_control->DoEnter();
             m_active_control->Invalidate();
@@ -248,15 +297,19 @@ void TCustomForm::SetVisible(bool visible)
     desktop::Desktop* d = desktop_of();
     if (visible) {
         Handle();
-        if (m_position == TPosition::poScreenCenter || m_position == TPosition::poDesktopCenter) {
+        // The designed position is applied at the first showing only (a modal showing counts as a
+        // first one); afterwards the window stays where the user moved it.
+        bool place = !m_placed;
+        m_placed = true;
+        if (place && (m_position == TPosition::poScreenCenter || m_position == TPosition::poDesktopCenter)) {
             std::optional<Rect> near;
             if (Application && Application->ActiveWindow())
                 near = d->bounds(Application->ActiveWindow());
             desktop::Monitor m = monitor_for(*d, near);
             SetBounds(m.geometry.x + std::max(0, (m.geometry.width - Width()) / 2),
                 m.geometry.y + std::max(0, (m.geometry.height - Height()) / 2), Width(), Height());
-        } else if (m_position == TPosition::poMainFormCenter && Application && Application->MainForm()
-            && Application->MainForm() != this) {
+        } else if (place && m_position == TPosition::poMainFormCenter && Application
+            && Application->MainForm() && Application->MainForm() != this) {
             Rect main = Application->MainForm()->BoundsRect();
             SetBounds(main.x + (main.width - Width()) / 2, main.y + (main.height - Height()) / 2, Width(),
                 Height());
@@ -426,7 +479,10 @@ TModalResult TCustomForm::ShowModal()
 
     try {
         m_active_control = FindNextControl(nullptr, true, true);
+        if (m_active_control)
+            NotifyFocusChanged(m_active_control);
         m_modal_result = mrNone;
+        m_placed = false;
         Show();
         do {
             app.HandleMessage();
@@ -537,7 +593,8 @@ void TCustomForm::PaintWindow()
         canvas.save();
         canvas.clip(client);
         canvas.translate(client.origin());
-        canvas.fill_rect({ 0, 0, client.width, client.height }, ColorToRGB(Color()));
+        std::optional<gfx::Color> ground = m_frame ? m_frame->ClientColor() : std::nullopt;
+        canvas.fill_rect({ 0, 0, client.width, client.height }, ground ? *ground : ColorToRGB(Color()));
         Paint(canvas);
         for (TControl* c : m_controls)
             PaintControl(canvas, *c, { 0, 0, client.width, client.height });
@@ -605,12 +662,58 @@ bool TCustomForm::ContextPopup(Point screen)
     return false;
 }
 
+void TCustomForm::NotifyFocusChanged(TWinControl* focused)
+{
+    std::function<void(TWinControl&)> tell = [&](TWinControl& w) {
+        for (TControl* c : w.m_controls) {
+            if (auto* child = dynamic_cast<TWinControl*>(c)) {
+                child->FocusChanged(focused);
+                tell(*child);
+            }
+        }
+    };
+    tell(*this);
+}
+
+namespace {
+
+// The first windowed control in the component tree, depth first, that takes a Return or Escape.
+bool offer_dialog_key(const std::vector<TControl*>& controls, desktop::Key key, TShiftState shift)
+{
+    for (TControl* c : controls) {
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!w)
+            continue;
+        if (w->DialogKeyTaken(key, shift))
+            return true;
+        std::vector<TControl*> children;
+        for (int i = 0; i < w->ControlCount(); ++i)
+            children.push_back(w->Controls(i));
+        if (offer_dialog_key(children, key, shift))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TCustomForm::DialogKey(desktop::Key key, TShiftState shift)
 {
-    if (key == desktop::Key::Tab && !(shift & (desktop::kControl | desktop::kAlt))) {
+    using desktop::Key;
+    if (key == Key::Tab && !(shift & (desktop::kControl | desktop::kAlt))) {
         SelectNext(m_active_control, !(shift & desktop::kShift), true);
         return true;
     }
+    if (key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down) {
+        // The arrows step through every focusable control, tab stop or not, when a control has the
+        // focus and has not kept them for itself.
+        if (!m_active_control)
+            return false;
+        SelectNext(m_active_control, key == Key::Right || key == Key::Down, false);
+        return true;
+    }
+    if (key == Key::Return || key == Key::Escape)
+        return offer_dialog_key(m_controls, key, shift);
     return false;
 }
 
@@ -653,8 +756,10 @@ void TCustomForm::HandleEvent(const desktop::Event& e)
             break;
         case Type::Iconified:
         case Type::Restored:
-            if (m_frame)
+            if (m_frame) {
+                m_frame->FrameIconified(e.type == Type::Iconified);
                 m_frame->FrameStateChanged();
+            }
             break;
         default:
             break;
@@ -740,6 +845,8 @@ void TCustomForm::MouseEvent(const desktop::Event& e)
 void TCustomForm::KeyEvent(const desktop::Event& e)
 {
     if (!Enabled())
+        return;
+    if (e.type == desktop::Event::Type::KeyDown && m_frame && m_frame->FrameKey(e))
         return;
     desktop::Key key = e.key;
     TShiftState shift = e.modifiers;

@@ -258,22 +258,35 @@ XSession::XSession(SessionOptions options)
                 kStartTimeoutMs))
             fail("openbox did not start on " + m_name);
     }
-    if (options.panel) {
-        m_panel
-            = std::make_unique<Process>(std::vector<std::string> { "tint2", "-c", files_dir() + "/tint2rc" },
-                std::vector<std::string> { display_env() }, false);
-        bool ready = wait_until(
-            [&] {
-                if (!XGetSelectionOwner(m_display, atom("_NET_SYSTEM_TRAY_S0")))
-                    return false;
-                std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
-                return !options.window_manager
-                    || (area.size() >= 4 && area[3] == kScreenHeight - kPanelHeight);
-            },
-            kStartTimeoutMs);
-        if (!ready)
-            fail("tint2 did not start on " + m_name);
-    }
+    m_window_manager = options.window_manager;
+    if (options.panel)
+        start_panel();
+}
+
+void XSession::start_panel()
+{
+    Window root = DefaultRootWindow(m_display);
+    m_panel = std::make_unique<Process>(std::vector<std::string> { "tint2", "-c", files_dir() + "/tint2rc" },
+        std::vector<std::string> { display_env() }, false);
+    bool ready = wait_until(
+        [&] {
+            if (!XGetSelectionOwner(m_display, atom("_NET_SYSTEM_TRAY_S0")))
+                return false;
+            std::vector<long> area = cardinals(root, "_NET_WORKAREA", XA_CARDINAL);
+            return !m_window_manager || (area.size() >= 4 && area[3] == kScreenHeight - kPanelHeight);
+        },
+        kStartTimeoutMs);
+    if (!ready)
+        fail("tint2 did not start on " + m_name);
+}
+
+void XSession::kill_panel()
+{
+    if (!m_panel)
+        return;
+    m_panel->signal(SIGKILL);
+    m_panel->wait_exit(5000);
+    m_panel.reset();
 }
 
 XSession::~XSession()

@@ -67,6 +67,8 @@ public:
     Display* display() const { return m_display; }
     Process& server() { return *m_server; }
     void kill_server(); // SIGKILL to Xvfb; the session's own connection is dropped first
+    void kill_panel(); // SIGKILL to tint2, as a tray host that dies
+    void start_panel(); // tint2 (again), waited for until its tray and strut are there
 
     // Starts a program on this display.
     std::unique_ptr<Process> start(const std::vector<std::string>& argv) const;
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<Process> m_server;
     std::unique_ptr<Process> m_wm;
     std::unique_ptr<Process> m_panel;
+    bool m_window_manager = false;
     Display* m_display = nullptr;
 };
 

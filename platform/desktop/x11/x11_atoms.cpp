@@ -33,6 +33,9 @@ Atoms intern_atoms(Display* display, int screen)
         tray.c_str(),
         "MANAGER",
         "RESOURCE_MANAGER",
+        "_NET_SYSTEM_TRAY_OPCODE",
+        "_XEMBED",
+        "_XEMBED_INFO",
     };
     Atoms atoms {};
     XInternAtoms(display, const_cast<char**>(names.data()), kAtomCount, False, atoms.data());

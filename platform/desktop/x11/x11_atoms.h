@@ -35,6 +35,9 @@ enum AtomName {
     NET_SYSTEM_TRAY_S,
     MANAGER,
     RESOURCE_MANAGER,
+    NET_SYSTEM_TRAY_OPCODE,
+    XEMBED,
+    XEMBED_INFO,
     kAtomCount
 };
 

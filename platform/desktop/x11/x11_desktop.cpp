@@ -185,6 +185,10 @@ X11Desktop::X11Desktop(const char* display_name)
 
 X11Desktop::~X11Desktop()
 {
+    for (TrayRecord& t : m.trays)
+        XDestroyWindow(m.display, t.xid);
+    if (m.tooltip)
+        XDestroyWindow(m.display, m.tooltip);
     for (auto& [id, w] : m.windows) {
         free_shm(w.shm);
         if (w.icon_pixmap)
@@ -298,12 +302,6 @@ bool X11Desktop::tray_host_present() const
     return m.tray_owner != 0;
 }
 
-TrayIconId X11Desktop::add_tray_icon(cairo_surface_t*, const std::string&)
-{
-    return 0;
-}
-
-void X11Desktop::remove_tray_icon(TrayIconId) { }
 
 // Windows.
 
@@ -725,7 +723,9 @@ bool X11Desktop::grab_input(WindowId popup)
     if (!w.visible)
         return false;
     // Another client (a window manager's menu, a panel) may hold a grab for a moment: retry for
-    // about a second before giving up.
+    // about a second before giving up. Without owner events every pointer and key event of the
+    // tool is reported to the popup, in its coordinates, as the desktop's contract asks; a press
+    // outside it comes with a position outside the popup.
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (attempt)
             poll(nullptr, 0, 50);

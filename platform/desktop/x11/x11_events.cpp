@@ -132,6 +132,8 @@ std::string text_of(KeySym sym)
 
 void X11Desktop::process_event(XEvent& e)
 {
+    if (tray_event(e))
+        return;
     switch (e.type) {
     case Expose:
         if (WindowRecord* w = m.find(e.xexpose.window)) {
@@ -168,6 +170,7 @@ void X11Desktop::process_event(XEvent& e)
     case DestroyNotify:
         if (e.xdestroywindow.window == m.tray_owner && m.tray_owner) {
             m.tray_owner = 0;
+            drop_tray_icons();
             m.emit(make_event(Event::Type::TrayHostChanged));
         }
         break;

@@ -6,9 +6,11 @@
 //   x11_present.cpp   copying cairo images to windows (MIT-SHM, else XPutImage)
 //   x11_errors.cpp    the X error and I/O error handlers
 //
-// Implemented: every request of the interface but the tray icons themselves (add_tray_icon gives
-// 0); the tray host's presence is followed. Missing: session end (X has no such notice without a
-// session manager; the tool sees SIGTERM/SIGHUP instead).
+//   x11_tray.cpp      notification-area icons (system tray protocol, XEmbed) and their tooltip
+//
+// Implemented: every request of the interface; the tray host's presence is followed. Missing:
+// session end (X has no such notice without a session manager; the tool sees SIGTERM/SIGHUP
+// instead).
 
 // Before any X header: Xlib defines None and Expose as macros.
 #include "platform/desktop/x11/x11_desktop.h"
@@ -64,6 +66,17 @@ struct PressRecord {
     bool valid = false;
 };
 
+// A notification-area icon: our own small window, docked into the tray host's embedder.
+struct TrayRecord {
+    TrayIconId id = 0;
+    Window xid = 0;
+    std::vector<std::uint32_t> art; // premultiplied ARGB32, art_size
+    Size art_size;
+    Size size; // as the host gives it
+    std::string tooltip;
+    PressRecord last_left; // for double-clicks, which the host does not report
+};
+
 struct State {
     Display* display = nullptr;
     int screen = 0;
@@ -92,6 +105,12 @@ struct State {
     std::vector<Monitor> monitors;
     int dpi = 96;
     Window tray_owner = 0;
+    std::vector<TrayRecord> trays;
+    TrayIconId next_tray = 1;
+    Window tooltip = 0; // our tooltip window for the icons, created on first need
+    TrayIconId tooltip_for = 0; // the icon whose tooltip shows
+    Size tooltip_size;
+    int tooltip_ascent = 0;
     bool window_manager = false; // followed through _NET_SUPPORTING_WM_CHECK on the root
 
     Atom atom(AtomName n) const { return atoms[n]; }
@@ -148,6 +167,13 @@ private:
     void on_crossing(const XCrossingEvent&, bool enter);
     void on_motion(const XMotionEvent&);
 
+    bool tray_event(const XEvent&); // whether the event was for a tray icon or the tooltip
+    TrayRecord* find_tray(Window);
+    void draw_tray(TrayRecord&);
+    void show_tooltip(TrayRecord&);
+    void hide_tooltip();
+    void draw_tooltip();
+    void drop_tray_icons(); // the host has gone, and with it every icon
     void read_monitors();
     void read_dpi();
     void watch_tray_owner();

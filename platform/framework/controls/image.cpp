@@ -110,8 +110,16 @@ void TImage::SetTransparent(bool transparent)
 
 void TImage::Paint(gfx::Canvas& canvas)
 {
-    if (!m_picture.empty())
-        canvas.draw_image(m_picture, { 0, 0 });
+    if (m_picture.empty())
+        return;
+    if (m_stretch && m_picture_class != "TIcon") {
+        canvas.draw_image_scaled(m_picture, { 0, 0, Width(), Height() });
+        return;
+    }
+    Point at;
+    if (m_center)
+        at = { (Width() - m_picture.width()) / 2, (Height() - m_picture.height()) / 2 };
+    canvas.draw_image(m_picture, at);
 }
 
 } // namespace fw

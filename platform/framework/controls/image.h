@@ -3,8 +3,12 @@
 // TImage: shows a picture. A form stores the picture as Picture.Data: the graphic's class name as a
 // short string (a length byte, then the name), then the graphic's own data: for "TIcon" an icon
 // file, for "TBitmap" a 32-bit little-endian length and a bitmap file of that length. The data is
-// decoded when it is set, so a malformed picture fails the read. Drawing: a plain placeholder (the
-// picture at its own size in the top-left corner) until images get their look.
+// decoded when it is set, so a malformed picture fails the read.
+//
+// Drawing, over the parent, which shows through the picture's transparent pixels: an icon always at
+// its own size (Stretch never enlarges an icon); a bitmap scaled to the whole image area when
+// Stretch is set. What is not stretched lies in the top-left corner, or in the middle with Center.
+// Transparent is kept as the form stores it; icons carry their own transparency.
 
 #include "platform/framework/control.h"
 

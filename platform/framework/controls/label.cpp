@@ -2,7 +2,9 @@
 
 #include "platform/framework/properties.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 namespace fw {
 
@@ -53,6 +55,7 @@ void TLabel::SetAlignment(TAlignment alignment)
         return;
     m_alignment = alignment;
     Invalidate();
+    AdjustBounds();
 }
 
 void TLabel::SetAutoSize(bool auto_size)
@@ -61,6 +64,7 @@ void TLabel::SetAutoSize(bool auto_size)
         return;
     m_auto_size = auto_size;
     Invalidate();
+    AdjustBounds();
 }
 
 void TLabel::SetWordWrap(bool word_wrap)
@@ -69,6 +73,7 @@ void TLabel::SetWordWrap(bool word_wrap)
         return;
     m_word_wrap = word_wrap;
     Invalidate();
+    AdjustBounds();
 }
 
 void TLabel::SetTransparent(bool transparent)
@@ -79,10 +84,61 @@ void TLabel::SetTransparent(bool transparent)
     Invalidate();
 }
 
+std::vector<std::string> TLabel::Lines() const
+{
+    return Font().Handle().wrap(Caption(), m_word_wrap ? Width() : INT_MAX);
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!m_auto_size || (ComponentState() & kLoading))
+        return;
+    const gfx::Font& font = Font().Handle();
+    std::vector<std::string> lines = Lines();
+    int width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, font.measure(line).width);
+    if (m_word_wrap)
+        width = Width();
+    int height = static_cast<int>(std::max<std::size_t>(lines.size(), 1)) * font.line_height();
+    int left = m_alignment == TAlignment::taRightJustify ? Left() + Width() - width : Left();
+    SetBounds(left, Top(), width, height);
+}
+
+void TLabel::Loaded()
+{
+    TControl::Loaded();
+    AdjustBounds();
+}
+
+void TLabel::TextChanged()
+{
+    TControl::TextChanged();
+    AdjustBounds();
+}
+
+void TLabel::FontChanged()
+{
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
 void TLabel::Paint(gfx::Canvas& canvas)
 {
     if (!m_transparent)
         canvas.fill_rect({ 0, 0, Width(), Height() }, ColorToRGB(Color()));
+    const gfx::Font& font = Font().Handle();
+    gfx::Align align = m_alignment == TAlignment::taCenter ? gfx::Align::Center
+        : m_alignment == TAlignment::taRightJustify        ? gfx::Align::Right
+                                                           : gfx::Align::Left;
+    gfx::Color colour = ColorToRGB(Font().Color());
+    int y = 0;
+    for (const std::string& line : Lines()) {
+        if (y >= Height())
+            break;
+        canvas.text_in(font, { 0, y, Width(), Height() - y }, line, colour, align);
+        y += font.line_height();
+    }
 }
 
 } // namespace fw

@@ -1,12 +1,19 @@
 #pragma once
 
-// TLabel: a windowless text control. Drawing: a plain placeholder (its background when opaque)
-// until labels get their look.
+// TLabel: a windowless text control. Its lines (the caption's own line breaks, and with WordWrap its
+// words wrapped within the label's width) are stacked from the top, each aligned across the label,
+// in the label's font and font colour, over its Color unless Transparent; what falls below the
+// bottom edge is cut off. With AutoSize the label takes the size of its text once loaded and after
+// every change of caption, font, word wrap or alignment: the width of its longest line (with
+// WordWrap, the width stays and the lines wrap within it) and the height of its lines. The left
+// edge stays (the right edge, when right-justified).
 
 #include "platform/framework/control.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 
@@ -31,8 +38,16 @@ public:
     void SetTransparent(bool);
 
     void Paint(gfx::Canvas&) override;
+    void Loaded() override;
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
 
 private:
+    std::vector<std::string> Lines() const;
+    void AdjustBounds();
+
     TAlignment m_alignment = TAlignment::taLeftJustify;
     bool m_auto_size = true;
     bool m_word_wrap = false;

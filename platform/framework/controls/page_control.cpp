@@ -78,9 +78,38 @@ Rect TPageControl::DisplayRect() const
 
 void TPageControl::Paint(gfx::Canvas& canvas)
 {
-    Rect r { 0, 0, Width(), Height() };
-    canvas.fill_rect(r, ColorToRGB(Color()));
-    canvas.bevel(r, ColorToRGB(clBtnHighlight), ColorToRGB(cl3DDkShadow));
+    canvas.fill_rect({ 0, 0, Width(), Height() }, ColorToRGB(Color()));
+    int top = DisplayRect().y - kFrame;
+    // The tabs, left to right, each as wide as its caption and a margin; the active one a little
+    // taller, joined to the frame below.
+    const gfx::Font& font = Font().Handle();
+    int x = 2;
+    for (TTabSheet* page : m_pages) {
+        if (!page->TabVisible())
+            continue;
+        int width = font.measure(page->Caption()).width + 12;
+        bool active = page == m_active;
+        Rect tab { active ? x - 2 : x, active ? 0 : 2, active ? width + 4 : width, top + (active ? 1 : -2) };
+        canvas.fill_rect(tab, ColorToRGB(Color()));
+        canvas.line({ tab.x, tab.bottom() - 1 }, { tab.x, tab.y }, ColorToRGB(clBtnHighlight));
+        canvas.line({ tab.x, tab.y }, { tab.right() - 2, tab.y }, ColorToRGB(clBtnHighlight));
+        canvas.line(
+            { tab.right() - 1, tab.y + 1 }, { tab.right() - 1, tab.bottom() - 1 }, ColorToRGB(cl3DDkShadow));
+        canvas.text(font, { x + 6, tab.y + (top - tab.y - font.line_height()) / 2 + 1 }, page->Caption(),
+            ColorToRGB(Font().Color()));
+        x += width;
+    }
+    // The raised two-pixel frame around the pages.
+    Rect frame { 0, top, Width(), Height() - top };
+    canvas.bevel(frame, ColorToRGB(clBtnFace), ColorToRGB(cl3DDkShadow));
+    canvas.bevel({ frame.x + 1, frame.y + 1, frame.width - 2, frame.height - 2 }, ColorToRGB(clBtnHighlight),
+        ColorToRGB(clBtnShadow));
+}
+
+bool TPageControl::WantsKey(desktop::Key key, TShiftState) const
+{
+    using desktop::Key;
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
 }
 
 void TPageControl::BoundsChanged(Rect old_bounds)

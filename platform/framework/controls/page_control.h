@@ -2,7 +2,10 @@
 
 // TPageControl and its pages, TTabSheet. Each page fills the page control's display area: its
 // client area inside a frame of 4 pixels, less a row of tabs while any page shows its tab. Only the
-// active page is visible. Drawing: a plain placeholder until the pages get their look.
+// active page is visible. Without a visible tab there is no tab row: the control shows a raised
+// two-pixel frame around the display area, and the page fills it in its own colour. The page
+// control takes the focus and keeps the arrow keys (they would switch pages); a page never takes
+// the focus.
 
 #include "platform/framework/control.h"
 
@@ -29,6 +32,7 @@ public:
     Rect DisplayRect() const;
 
     void Paint(gfx::Canvas&) override;
+    bool WantsKey(desktop::Key, TShiftState) const override;
 
     static constexpr int kFrame = 4;
     static constexpr int kTabRow = 20;
@@ -63,6 +67,7 @@ public:
     // Read from a form inside a page control: becomes one of its pages.
     void SetParentComponent(TComponent*) override;
     void Paint(gfx::Canvas&) override;
+    bool CanFocus() const override { return false; }
 
 private:
     friend class TPageControl;

@@ -3,12 +3,36 @@
 #include "platform/framework/properties.h"
 
 #include <array>
+#include <utility>
 
 namespace fw {
 
 namespace {
 
 constexpr std::array<std::string_view, 4> kBevelCuts { "bvNone", "bvLowered", "bvRaised", "bvSpace" };
+
+Rect inset(Rect r, int by)
+{
+    return { r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by };
+}
+
+// Draws one bevel of the given width at the edge of r and returns what lies inside it.
+Rect paint_bevel(gfx::Canvas& canvas, Rect r, TBevelCut cut, int width, gfx::Color face)
+{
+    if (cut == TBevelCut::bvNone)
+        return r;
+    gfx::Color light = ColorToRGB(clBtnHighlight);
+    gfx::Color dark = ColorToRGB(clBtnShadow);
+    if (cut == TBevelCut::bvLowered)
+        std::swap(light, dark);
+    else if (cut == TBevelCut::bvSpace)
+        light = dark = face;
+    for (int i = 0; i < width && !r.empty(); ++i) {
+        canvas.bevel(r, light, dark);
+        r = inset(r, 1);
+    }
+    return r;
+}
 
 TPanel& panel(TComponent& c)
 {
@@ -86,9 +110,12 @@ void TPanel::SetBorderWidth(int width)
 
 void TPanel::Paint(gfx::Canvas& canvas)
 {
-    Rect r { 0, 0, Width(), Height() };
-    canvas.fill_rect(r, ColorToRGB(Color()));
-    canvas.bevel(r, ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow));
+    gfx::Color face = ColorToRGB(Color());
+    canvas.fill_rect({ 0, 0, Width(), Height() }, face);
+    Rect r = paint_bevel(canvas, { 0, 0, Width(), Height() }, m_bevel_outer, m_bevel_width, face);
+    r = inset(r, m_border_width);
+    if (!r.empty())
+        paint_bevel(canvas, r, m_bevel_inner, m_bevel_width, face);
 }
 
 } // namespace fw

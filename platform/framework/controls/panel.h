@@ -1,7 +1,11 @@
 #pragma once
 
-// TPanel: a container with an outer and an inner bevel. Drawing: a plain placeholder (its colour
-// and a one-pixel bevel) until panels get their look.
+// TPanel: a container framed by an outer and an inner bevel. From the edge inwards: the outer bevel
+// (BevelWidth pixels), a border of BorderWidth pixels in the panel's colour, the inner bevel
+// (BevelWidth pixels), then the face in the panel's colour. A raised bevel is light on its top and
+// left and dark on its bottom and right; a lowered one the other way round; bvSpace is drawn in the
+// panel's colour and bvNone takes no room. The children are placed in the whole panel, over the
+// bevels, as forms store their positions. The panel draws no caption and is not a tab stop.
 
 #include "platform/framework/control.h"
 

@@ -1,6 +1,9 @@
 #include "platform/skin/controls/skin_engine.h"
 
+#include "platform/skin/controls/skin_paint.h"
 #include "platform/skin/controls/skin_properties.h"
+#include "platform/skin/store/delta_hue.h"
+#include "platform/skin/store/store.h"
 
 namespace skin {
 
@@ -52,6 +55,28 @@ const fw::ClassInfo& TSeSkinEngine::StaticClass()
 TSeSkinEngine::TSeSkinEngine(fw::TComponent* AOwner)
     : fw::TComponent(AOwner)
 {
+}
+
+TSeSkinEngine::~TSeSkinEngine() = default;
+
+void TSeSkinEngine::ReadSkin()
+{
+    m_look.reset();
+    m_skin.reset();
+    SkinData data = read_store(m_skin_stream);
+    if (!data.has_skin)
+        return;
+    if (m_delta_hue != 0)
+        data = shift_hue(std::move(data), m_delta_hue);
+    auto skin = std::make_unique<SkinData>(std::move(data));
+    m_look = std::make_unique<SkinLook>(*skin);
+    m_skin = std::move(skin);
+}
+
+void TSeSkinEngine::Loaded()
+{
+    fw::TComponent::Loaded();
+    ReadSkin();
 }
 
 void TSeSkinEngine::SetDeltaHue(int hue)

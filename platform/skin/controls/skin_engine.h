@@ -1,21 +1,29 @@
 #pragma once
 
 // TSeSkinEngine: holds one window's skin, stored in the form as SkinStream (the skin store's bytes;
-// a single 0 means no skin). Reading the store and drawing with it belong to the skinned controls.
+// a single 0 means no skin). The engine reads its store once, when its form has been read
+// (Loaded), turns every image's hue by DeltaHue, and keeps the skin and its look for the linked
+// controls (skin_paint.h). A malformed store raises skin::SkinError from Loaded, so the form's
+// creation fails with a clear message.
 
 #include "platform/framework/component.h"
 #include "platform/framework/controls/menu.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace skin {
 
+class SkinData;
+class SkinLook;
+
 class TSeSkinEngine : public fw::TComponent {
 public:
     explicit TSeSkinEngine(fw::TComponent* AOwner);
+    ~TSeSkinEngine() override;
 
     static const fw::ClassInfo& StaticClass();
     const fw::ClassInfo& ClassType() const override { return StaticClass(); }
@@ -33,12 +41,22 @@ public:
 
     fw::DesignInfo& Design() { return m_design; }
 
+    // Reads SkinStream (and applies DeltaHue); throws SkinError for a malformed store and then holds
+    // no skin. Called by Loaded; again only when a program changes the stream and wants it read.
+    void ReadSkin();
+    void Loaded() override;
+    // The skin read, and its painters; both null when the store holds no skin or was not read.
+    const SkinData* Skin() const { return m_skin.get(); }
+    const SkinLook* Look() const { return m_look.get(); }
+
 private:
     int m_delta_hue = 0;
     std::string m_skin_store;
     std::vector<std::uint8_t> m_skin_stream { 0 };
     std::string m_skin_file;
     fw::DesignInfo m_design;
+    std::unique_ptr<SkinData> m_skin;
+    std::unique_ptr<SkinLook> m_look;
 };
 
 } // namespace skin

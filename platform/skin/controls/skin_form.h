@@ -1,12 +1,33 @@
 #pragma once
 
-// TSeSkinForm: the skinned frame of the form it lies on: its settings as the form stores them.
-// Drawing the frame and running its caption buttons belong to the frame itself.
+// TSeSkinForm: the skinned frame of the form it lies on. Once the form is loaded it puts itself in
+// place of the form's plain frame (before the window is first shown) and from then on draws the
+// caption bar, borders and caption buttons, and runs them:
+//   - caption buttons, right to left: close, maximise (restore), minimise, roll-up (roll-down),
+//     tray; the left button only, acting on release over the button it was pressed on;
+//   - the caption dragged moves the window, its edges snapping to the work area's (SnapToWorkArea);
+//     borders and corners resize it in the normal state, never beyond the work area;
+//   - a double-click on the caption maximises or restores; a right-click there, a click on the icon
+//     and Alt+Space open the system menu; Alt+F4 runs the form's close;
+//   - the window states: each command remembers the state it left, and restoring goes back to it
+//     (with the place and size of the normal state). Minimising and the tray act on the whole
+//     application and are refused while the form is shown modally. The state outlives hiding.
+//   - the tray: the window and its taskbar entry go, an icon with the application's title comes;
+//     a double-click on it restores, a right-button release opens TrayMenu (else the system menu)
+//     at the pointer. Without a tray host the tray command minimises instead, and a host that dies
+//     while the window is in the tray leaves it minimised with its taskbar entry, so the window can
+//     always be brought back.
 
+#include "platform/desktop/desktop.h"
 #include "platform/framework/component.h"
+#include "platform/framework/control.h"
 #include "platform/framework/controls/menu.h"
+#include "platform/framework/controls/menu_window.h"
+#include "platform/framework/window_target.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace skin {
 
@@ -26,9 +47,18 @@ enum TSeBorderIcon : unsigned {
 using TSeBorderIcons = unsigned;
 enum class TSeAnimation { kaNone, kaRandom, kaFade, kaSlide, kaRect };
 
-class TSeSkinForm : public fw::TComponent {
+class FrameSkin;
+struct FrameLookState;
+
+// The proposed window rectangle moved onto the work area's edges that lie closer than distance
+// (strictly, on either side of the edge): left before right, top before bottom, at most one shift
+// each way; its size never changes.
+desktop::Rect SnapToWorkArea(desktop::Rect proposed, desktop::Rect work_area, int distance);
+
+class TSeSkinForm : public fw::TComponent, public fw::FormFrame {
 public:
     explicit TSeSkinForm(fw::TComponent* AOwner);
+    ~TSeSkinForm() override;
 
     static const fw::ClassInfo& StaticClass();
     const fw::ClassInfo& ClassType() const override { return StaticClass(); }
@@ -86,6 +116,98 @@ public:
     void SetMinimizeApplication(bool value) { m_minimize_application = value; }
 
     fw::DesignInfo& Design() { return m_design; }
+
+    // The form it frames (its owner), or nullptr.
+    fw::TCustomForm* Form() const { return m_form; }
+    // The state that restoring goes back to.
+    TSeWindowState PreviousState() const;
+    // The window commands; each one in its own state restores instead.
+    void Minimize();
+    void Maximize();
+    void Rollup();
+    void MinimizeToTray();
+    void Restore();
+    // Opens the system menu with its top-left corner at a screen point, and returns once it has
+    // closed; a chosen command runs after the area the menu covered has been repainted.
+    void ShowSystemMenu(desktop::Point screen);
+    // The notification-area icon while the window is in the tray, else 0.
+    desktop::TrayIconId TrayIcon() const { return m_tray_icon; }
+
+    void Loaded() override;
+
+    // FormFrame
+    fw::FrameInsets Insets() const override;
+    void PaintFrame(gfx::Canvas&, desktop::Rect window) override;
+    bool FrameMouse(const desktop::Event&) override;
+    bool FrameHoldsPointer() const override;
+    void FrameCancelMode() override;
+    void FrameStateChanged() override;
+    void FrameIconified(bool iconified) override;
+    bool FrameKey(const desktop::Event&) override;
+    // The skin's client colour behind the controls; none (the form's Color) without a skin.
+    std::optional<gfx::Color> ClientColor() const override;
+
+    // The smallest size a border drag leaves.
+    static constexpr int kMinWidth = 160;
+    static constexpr int kMinHeight = 60;
+
+private:
+    enum class Area { None, Client, Caption, Icon, Button, Left, Right, Top, Bottom, TopLeft, TopRight,
+        BottomLeft, BottomRight };
+    enum class Command { Close, Maximize, Minimize, Rollup, Tray, Help };
+    class TrayTarget;
+
+    const FrameSkin* Skin() const;
+    desktop::Size WindowSize() const;
+    std::vector<Command> Buttons() const;
+    desktop::Rect ButtonRect(int index) const;
+    desktop::Rect CaptionRect() const;
+    desktop::Rect IconRect() const;
+    Area HitTest(desktop::Point window, int* button) const;
+    void SetHot(int button);
+    void SetPressed(int button, bool inside);
+    void InvalidateButton(int button);
+    void RunButton(Command);
+    void PaintPlain(gfx::Canvas&, desktop::Rect window, const FrameLookState&);
+    void UpdateShape();
+    desktop::Rect WorkArea() const;
+    desktop::Rect PrimaryWorkArea() const;
+    void EndTracking();
+    void DragTo(desktop::Point screen);
+    void ResizeTo(desktop::Point screen);
+    bool Push(TSeWindowState to);
+    void PlaceWindow(desktop::Rect);
+    void MinimizeApplication();
+    void RestoreApplication();
+    void HideApplication();
+    void ShowApplication(bool iconified);
+    void TrayEvent(const desktop::Event&);
+    void RemoveTrayIcon();
+    void TrayHostLost();
+    void ShowMenuAt(desktop::Point screen);
+    fw::MenuStyle SystemMenuStyle() const;
+
+    fw::TCustomForm* m_form = nullptr;
+    std::unique_ptr<TrayTarget> m_tray_target;
+    desktop::TrayIconId m_tray_icon = 0;
+    // The states to go back to, the latest last; each state at most once.
+    std::vector<TSeWindowState> m_previous;
+    desktop::Rect m_normal_bounds;
+    desktop::Rect m_rolled_bounds;
+    // Windows of the application that a minimise or the tray took along, restored with this one.
+    std::vector<desktop::WindowId> m_taken_along;
+    int m_hot = -1;
+    int m_pressed = -1;
+    bool m_pressed_inside = false;
+    Area m_press_area = Area::None;
+    bool m_dragging = false;
+    bool m_resizing = false;
+    desktop::Point m_press_screen;
+    desktop::Rect m_press_bounds;
+    desktop::Size m_shape_size;
+    gfx::Image m_small_icon;
+    cairo_surface_t* m_small_icon_of = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
 private:
     TSeSkinEngine* m_skin_engine = nullptr;

@@ -72,6 +72,34 @@ void TSeSkinLabel::SetAutoSize(bool value)
         return;
     m_auto_size = value;
     Invalidate();
+    AdjustBounds();
+}
+
+void TSeSkinLabel::AdjustBounds()
+{
+    if (!m_auto_size || (ComponentState() & fw::kLoading))
+        return;
+    gfx::TextExtent text = Font().Handle().measure(Caption());
+    int left = m_alignment == fw::TAlignment::taRightJustify ? Left() + Width() - text.width : Left();
+    SetBounds(left, Top(), text.width, text.height);
+}
+
+void TSeSkinLabel::Loaded()
+{
+    fw::TControl::Loaded();
+    AdjustBounds();
+}
+
+void TSeSkinLabel::TextChanged()
+{
+    fw::TControl::TextChanged();
+    AdjustBounds();
+}
+
+void TSeSkinLabel::FontChanged()
+{
+    fw::TControl::FontChanged();
+    AdjustBounds();
 }
 
 void TSeSkinLabel::SetTransparent(bool value)
@@ -118,8 +146,13 @@ void TSeSkinLabel::SetSkinObject(const std::string& name)
 
 void TSeSkinLabel::Paint(gfx::Canvas& canvas)
 {
+    fw::Rect r { 0, 0, Width(), Height() };
     if (!m_transparent)
-        canvas.fill_rect({ 0, 0, Width(), Height() }, fw::ColorToRGB(Color()));
+        canvas.fill_rect(r, fw::ColorToRGB(Color()));
+    gfx::Align align = m_alignment == fw::TAlignment::taCenter ? gfx::Align::Center
+        : m_alignment == fw::TAlignment::taRightJustify        ? gfx::Align::Right
+                                                               : gfx::Align::Left;
+    canvas.text_in(Font().Handle(), r, Caption(), fw::ColorToRGB(Font().Color()), align);
 }
 
 } // namespace skin

@@ -1,8 +1,11 @@
 #pragma once
 
-// TSeSkinLabel: a windowless text control that may be linked to a skin. AutoSize is on unless the
-// form says otherwise. Drawing: a plain placeholder (its background when opaque) until labels get
-// their look.
+// TSeSkinLabel: a windowless one-line text control that may be linked to a skin; the skin changes
+// nothing of its look: the caption is drawn in the label's own font and colour, over its Color
+// unless Transparent. With AutoSize (on unless the form says otherwise) the label takes the size of
+// its caption as one line, tabs expanded, once loaded and after every change of caption or font;
+// its left edge stays (its right edge, when right-justified). A caption wider than the parent is cut
+// at the parent's edge.
 
 #include "platform/framework/control.h"
 #include "platform/framework/controls/label.h"
@@ -37,8 +40,15 @@ public:
     void SetSkinObject(const std::string&);
 
     void Paint(gfx::Canvas&) override;
+    void Loaded() override;
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
 
 private:
+    void AdjustBounds();
+
     fw::TAlignment m_alignment = fw::TAlignment::taLeftJustify;
     bool m_auto_size = true;
     bool m_transparent = false;

@@ -1,7 +1,9 @@
 #include "platform/skin/controls/skin_menu.h"
 
+#include "platform/framework/application.h"
 #include "platform/framework/exceptions.h"
 #include "platform/skin/controls/skin_engine.h"
+#include "platform/skin/controls/skin_paint.h"
 #include "platform/skin/controls/skin_properties.h"
 
 #include <algorithm>
@@ -185,6 +187,47 @@ TSeCustomPopupMenu::TSeCustomPopupMenu(fw::TComponent* AOwner)
 }
 
 TSeCustomPopupMenu::~TSeCustomPopupMenu() = default;
+
+void TSeCustomPopupMenu::Popup(int X, int Y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    std::vector<fw::MenuEntry> entries;
+    std::vector<TSeCustomItem*> shown;
+    for (int i = 0; i < m_root->Count(); ++i) {
+        TSeCustomItem* item = m_root->Items(i);
+        item->SetPopupBlend(m_popup_blend);
+        item->SetPopupBlendValue(m_popup_blend_value);
+        if (!item->Visible())
+            continue;
+        entries.push_back({ item->Caption(), item->Enabled(), item->Caption() == "-" });
+        shown.push_back(item);
+    }
+    int chosen = fw::TrackMenu(entries, { X, Y }, MenuStyleFor(m_skin_engine, m_drop_shadow, m_shadow_width));
+    if (chosen < 0 || !fw::Application)
+        return;
+    TSeCustomItem* item = shown[static_cast<std::size_t>(chosen)];
+    std::weak_ptr<bool> alive = m_alive;
+    // The item may be gone by the time the call is delivered: it then has left the menu.
+    fw::Application->PostAfterPaint([this, alive, item] {
+        if (alive.expired())
+            return;
+        for (int i = 0; i < m_root->Count(); ++i) {
+            if (m_root->Items(i) == item) {
+                item->Click();
+                return;
+            }
+        }
+    });
+}
+
+fw::MenuStyle MenuStyleFor(const TSeSkinEngine* engine, bool drop_shadow, int shadow_width)
+{
+    fw::MenuStyle style;
+    style.shadow_width = drop_shadow ? std::max(0, shadow_width) : 0;
+    apply_menu_skin(engine, style);
+    return style;
+}
 
 TSeSkinPopupMenu::TSeSkinPopupMenu(fw::TComponent* AOwner)
     : TSeCustomPopupMenu(AOwner)

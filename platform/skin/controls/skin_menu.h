@@ -7,8 +7,17 @@
 //
 // An item or menu that is destroyed first unlinks itself: an item leaves its parent's list, and a
 // parent forgets its items.
+//
+// Popup(X, Y) shows the visible items in a menu window of their own (fw::TrackMenu) and returns once
+// the menu has closed. A choice does not call the item's OnClick from inside the menu: it is posted
+// to run after the menu window has gone and the windows it covered have repainted, so the command
+// starts with no grab or capture held. Only the menu's own settings count while it is open: it
+// copies its blend settings onto its items each time it opens. The menu is always opaque and shown
+// at once: the blend and show-effect settings are kept, not drawn.
 
+#include "platform/framework/control.h"
 #include "platform/framework/controls/menu.h"
+#include "platform/framework/controls/menu_window.h"
 
 #include <memory>
 #include <string>
@@ -73,7 +82,7 @@ public:
 
 enum class TSeMenuAnimation { kaNone, kaRandom, kaFade, kaSlide, kaRect };
 
-class TSeCustomPopupMenu : public fw::TPopupMenu {
+class TSeCustomPopupMenu : public fw::TPopupMenu, public fw::PopupTarget {
 public:
     explicit TSeCustomPopupMenu(fw::TComponent* AOwner);
     ~TSeCustomPopupMenu() override;
@@ -100,7 +109,12 @@ public:
     int PopupBlendValue() const { return m_popup_blend_value; }
     void SetPopupBlendValue(int value) { m_popup_blend_value = value; }
 
+    // Shows the menu with its top-left corner at a screen point (moved to stay on the screen), lets
+    // the user choose, and returns when it has closed; the chosen item's Click is posted.
+    void Popup(int X, int Y) override;
+
 private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<TSeCustomItem> m_root;
     TSeSkinEngine* m_skin_engine = nullptr;
     bool m_drop_shadow = false;
@@ -118,5 +132,9 @@ public:
     static const fw::ClassInfo& StaticClass();
     const fw::ClassInfo& ClassType() const override { return StaticClass(); }
 };
+
+// How a menu of the skin looks: its metrics and painter (the plain look while the engine holds no
+// skin) and its drop shadow. The frame's system menu is drawn the same way.
+fw::MenuStyle MenuStyleFor(const TSeSkinEngine*, bool drop_shadow, int shadow_width);
 
 } // namespace skin

@@ -1,0 +1,6 @@
+#include "app/tickmeter.h"
+
+int main()
+{
+    return TickmeterMain();
+}

@@ -1,0 +1,67 @@
+// The cost of one measuring pass beyond its two sleeps: the measurement's own calls, the
+// formatting, the caption and the processing of the waiting messages with the repaint of the main
+// window. The real forms on the headless desktop with a scripted system, so nothing sleeps; every
+// pass shows a new figure, so every pass repaints.
+
+#include "app/tickmeter.h"
+#include "forms/UTickmtr.h"
+#include "forms/Unit1.h"
+#include "platform/desktop/headless/headless_desktop.h"
+#include "platform/framework/application.h"
+#include "platform/system/scripted_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kPasses = 3000;
+
+double now_us()
+{
+    timespec t = sys::monotonic_now();
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    sys::ScriptedSystem system;
+    sys::ScopedSystem scoped(system);
+    desktop::HeadlessDesktop desk;
+    std::vector<double> pass_us;
+    int passes = 0;
+    double last = 0;
+    system.on_sleep = [&](unsigned ms) {
+        system.calls.clear();
+        if (ms != 10)
+            return;
+        double t = now_us();
+        if (passes > 0)
+            pass_us.push_back(t - last);
+        last = t;
+        system.script_count(static_cast<std::uint64_t>(1'396'792'050 + passes * 5000));
+        if (++passes == kPasses)
+            fw::Application->PostMessage([] { FormTickmeter->BitBtnStop->Click(); });
+    };
+    int step = 0;
+    desk.on_idle = [&] {
+        if (step++ == 0)
+            fw::Application->PostMessage([] { FormTickmeter->BitBtnStart->Click(); });
+        else
+            fw::Application->PostMessage([] { FormTickmeter->Exit1->Click(); });
+    };
+    int code = RunTickmeter(desk);
+    std::printf(
+        "one measuring pass beyond its sleeps, median of %zu: %.1f us (aim: under 1000 us); exit %d\n",
+        pass_us.size(), median(pass_us), code);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// Start-up of the real tool on a private Xvfb with openbox and tint2, beside the minimal Xlib +
+// cairo program, run in turn: the time from exec to the window's first frame on the screen (polled
+// from the root's pixels), and the peak resident memory of each.
+
+#include "platform/system/system.h"
+#include "tests/e2e/x_session.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 9;
+
+double now_us()
+{
+    timespec t = sys::monotonic_now();
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Point {
+    int x, y;
+};
+
+struct Run {
+    double startup_ms = -1;
+    double max_rss_kb = 0;
+};
+
+pid_t spawn(const std::string& path, const std::string& display)
+{
+    std::vector<std::string> env_strings { "DISPLAY=" + display };
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
+            env_strings.push_back(*e);
+    }
+    std::vector<char*> argv { const_cast<char*>(path.c_str()), nullptr }, envp;
+    for (const std::string& e : env_strings)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// The window counts as painted when every probe point has left the colour it had before the start.
+Run run_once(xtest::XSession& session, const std::string& path, const std::vector<Point>& probes)
+{
+    std::vector<std::uint32_t> before;
+    for (Point p : probes)
+        before.push_back(session.pixel(p.x, p.y));
+    auto painted = [&] {
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            if (session.pixel(probes[i].x, probes[i].y) == before[i])
+                return false;
+        }
+        return true;
+    };
+    Run run;
+    double start = now_us();
+    pid_t pid = spawn(path, session.display_name());
+    if (pid < 0)
+        return run;
+    // Polled without pause: each look is a round trip to the server, bounded to 10 s in all.
+    while (now_us() - start < 10e6) {
+        if (painted()) {
+            run.startup_ms = (now_us() - start) / 1e3;
+            break;
+        }
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    run.max_rss_kb = static_cast<double>(usage.ru_maxrss);
+    session.wait_until([&] { return session.pixel(probes[0].x, probes[0].y) == before[0]; }, 5000);
+    return run;
+}
+
+} // namespace
+
+int main()
+{
+    xtest::XSession session;
+    // The tool's window is centred on the 1280 x 1024 screen; the minimal one is at (200, 150), 387 x 237.
+    const std::vector<Point> tool_probes { { 640, 512 }, { 640 - 120, 512 - 60 } };
+    const std::vector<Point> minimal_probes { { 200 + 387 / 2, 150 + 237 / 2 }, { 200, 150 } };
+    std::vector<double> tool_ms, minimal_ms, tool_kb, minimal_kb;
+    for (int i = 0; i < kRuns; ++i) {
+        Run a = run_once(session, TM_TOOL, tool_probes);
+        Run b = run_once(session, TM_MINIMAL, minimal_probes);
+        if (a.startup_ms >= 0)
+            tool_ms.push_back(a.startup_ms);
+        if (b.startup_ms >= 0)
+            minimal_ms.push_back(b.startup_ms);
+        tool_kb.push_back(a.max_rss_kb);
+        minimal_kb.push_back(b.max_rss_kb);
+    }
+    double t = median(tool_ms), m = median(minimal_ms);
+    std::printf(
+        "startup to first painted window, median of %d runs: tickmeter %.2f ms, minimal Xlib+cairo %.2f "
+        "ms, ratio %.2f (aim: at most 1.50)\n",
+        kRuns, t, m, m > 0 ? t / m : 0.0);
+    std::printf("peak resident memory, median: tickmeter %.0f KiB (aim: under 10240), minimal %.0f KiB\n",
+        median(tool_kb), median(minimal_kb));
+    return 0;
+}

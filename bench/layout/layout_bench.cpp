@@ -1,0 +1,77 @@
+// The main window on the headless desktop: painting the whole window into its image (and
+// presenting it), and the repaint after a change of the rate label's caption. Prints the median
+// time of one paint over many samples, at 96 and at 144 DPI.
+
+#include "forms/UTickmtr.h"
+#include "platform/desktop/headless/headless_desktop.h"
+#include "platform/framework/application.h"
+#include "platform/system/system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double now_ns()
+{
+    timespec t = sys::monotonic_now();
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+template <class Setup, class Body> double median_ns(int samples, int per_sample, Setup setup, Body body)
+{
+    std::vector<double> times;
+    for (int s = 0; s < samples; ++s) {
+        double total = 0;
+        for (int i = 0; i < per_sample; ++i) {
+            setup();
+            double start = now_ns();
+            body();
+            total += now_ns() - start;
+        }
+        times.push_back(total / per_sample);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void measure(int dpi)
+{
+    desktop::HeadlessConfig config;
+    config.dpi = dpi;
+    desktop::HeadlessDesktop desk(config);
+    fw::TApplication app(desk);
+    TFormTickmeter* form = nullptr;
+    app.CreateForm(form);
+    form->Show();
+    app.ProcessMessages();
+
+    double full = median_ns(
+        31, 20,
+        [&] {
+            form->InvalidateWindowRect({ 0, 0, form->Width(), form->Height() });
+        },
+        [&] { form->PaintWindow(); });
+
+    int n = 0;
+    double label = median_ns(
+        31, 50,
+        [&] { form->SeSkinLabel1->SetCaption("Tickmeter: " + std::to_string(2700 + n++ % 100) + ".58 MHz"); },
+        [&] { form->PaintWindow(); });
+
+    std::printf(
+        "bench_layout: %d dpi: full paint median %.3f ms (aim < 2 ms), rate label repaint median %.3f ms "
+        "(aim < 0.3 ms)\n",
+        dpi, full / 1e6, label / 1e6);
+}
+
+} // namespace
+
+int main()
+{
+    measure(96);
+    measure(144);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The skinned look's cost: both windows' engines reading their skin at start-up (inflate, decode,
+// DeltaHue, the painters built), and a full paint of the main window with its skin against the same
+// window painted plainly (no skin: the plain frame, plain buttons). Prints medians and the ratio.
+//
+// usage: bench_skinlook [runs=200]
+
+#include "forms/UTickmtr.h"
+#include "forms/embedded.h"
+#include "platform/desktop/headless/headless_desktop.h"
+#include "platform/framework/application.h"
+#include "platform/skin/controls/skin_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+template <typename F> double median_ms(int runs, F&& f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double paint_ms(TFormTickmeter& form, int runs)
+{
+    return median_ms(runs, [&] {
+        form.Invalidate();
+        form.PaintWindow();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    desktop::HeadlessDesktop desk;
+    fw::TApplication app(desk);
+    forms::InitializeUnits();
+    TFormTickmeter form(nullptr);
+    std::vector<std::uint8_t> store(
+        form.SeSkinEngine1->SkinStream().begin(), form.SeSkinEngine1->SkinStream().end());
+
+    double read = median_ms(runs, [&] {
+        for (int window = 0; window < 2; ++window) {
+            skin::TSeSkinEngine engine(nullptr);
+            engine.SetSkinStream(store);
+            engine.ReadSkin();
+        }
+    });
+    std::printf("both skins read (inflate, decode, DeltaHue 0, painters): median %.3f ms\n", read);
+
+    form.Show();
+    desk.pump();
+    double skinned = paint_ms(form, runs);
+    // The same window without a skin: every linked control and the frame draw plainly.
+    form.SeSkinEngine1->SetSkinStream(std::vector<std::uint8_t> { 0 });
+    form.SeSkinEngine1->ReadSkin();
+    form.SetFrame(nullptr);
+    desk.pump();
+    double plain = paint_ms(form, runs);
+    std::printf("main window paint: skinned median %.3f ms, plain median %.3f ms, ratio %.2f\n", skinned,
+        plain, plain > 0 ? skinned / plain : 0.0);
+    return 0;
+}
