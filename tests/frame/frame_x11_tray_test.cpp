@@ -95,10 +95,11 @@ protected:
         }
     }
     Window icon_window() { return find_embedded(session.display(), DefaultRootWindow(session.display()), "Tickmeter"); }
-    void xdotool(std::vector<std::string> args)
+    void xdotool(const std::vector<std::string>& args)
     {
-        args.insert(args.begin(), "xdotool");
-        ASSERT_EQ(session.run(args).status, 0);
+        std::vector<std::string> command { "xdotool" };
+        command.insert(command.end(), args.begin(), args.end());
+        ASSERT_EQ(session.run(command).status, 0);
     }
 };
 
