@@ -7,5 +7,5 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/debug}
 cmake --build "$build" --target skinlook_windows_test
-TM_UPDATE_REFERENCES=1 "$build/tests/skinlook/skinlook_windows_test" --gtest_filter='Windows.ReferenceScreenshots'
+TM_UPDATE_REFERENCES=1 "$build/tests/skinlook/skinlook_windows_test" --gtest_filter='SkinnedWindows.ReferenceScreenshots'
 ls -l "$root/tests/skinlook/reference"

@@ -6,6 +6,7 @@
 #include "platform/framework/control.h"
 #include "platform/skin/store/store.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ const CaptionButtonFace kAllButtons[] = { { CaptionButtonKind::Close, CaptionBut
     { CaptionButtonKind::Rollup, CaptionButtonState::Normal },
     { CaptionButtonKind::Tray, CaptionButtonState::Normal } };
 
-TEST(Frame, InsetsGiveTheWindowsTheirOuterSizesAndTheClientColourIsBeige)
+TEST(FrameLook, InsetsGiveTheWindowsTheirOuterSizesAndTheClientColourIsBeige)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -52,7 +53,7 @@ TEST(Frame, InsetsGiveTheWindowsTheirOuterSizesAndTheClientColourIsBeige)
     EXPECT_EQ(frame.ClientColor(), gfx::Color::from_rgb(234, 233, 215));
 }
 
-TEST(Frame, ActiveAndInactiveBluesOnCaptionAndBorders)
+TEST(FrameLook, ActiveAndInactiveBluesOnCaptionAndBorders)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -76,7 +77,7 @@ TEST(Frame, ActiveAndInactiveBluesOnCaptionAndBorders)
     }
 }
 
-TEST(Frame, TopCornersAreCutFromTheShapeAndTransparentBottomCornersSquare)
+TEST(FrameLook, TopCornersAreCutFromTheShapeAndTransparentBottomCornersSquare)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -106,7 +107,7 @@ TEST(Frame, TopCornersAreCutFromTheShapeAndTransparentBottomCornersSquare)
     EXPECT_EQ(frame.Shape({ 387, 34 }).back().bottom(), 34);
 }
 
-TEST(Frame, CaptionButtonFacesInEachState)
+TEST(FrameLook, CaptionButtonFacesInEachState)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -143,7 +144,7 @@ TEST(Frame, CaptionButtonFacesInEachState)
     EXPECT_LT(brightness(cases[2].face), brightness(cases[0].face));
 }
 
-TEST(Frame, RestoreAndRollDownGlyphsReplaceMaximiseAndRollUp)
+TEST(FrameLook, RestoreAndRollDownGlyphsReplaceMaximiseAndRollUp)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -167,7 +168,7 @@ TEST(Frame, RestoreAndRollDownGlyphsReplaceMaximiseAndRollUp)
         glyph(CaptionButtonKind::Maximize, false, true), glyph(CaptionButtonKind::Maximize, false, false));
 }
 
-TEST(Frame, ButtonsStandFromTheRightAndAnInactiveWindowDullsThem)
+TEST(FrameLook, ButtonsStandFromTheRightAndAnInactiveWindowDullsThem)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -193,7 +194,7 @@ TEST(Frame, ButtonsStandFromTheRightAndAnInactiveWindowDullsThem)
     }
 }
 
-TEST(Frame, TitleIsWhiteOverABlackShadowAndCutBeforeTheButtons)
+TEST(FrameLook, TitleIsWhiteOverABlackShadowAndCutBeforeTheButtons)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -228,7 +229,7 @@ TEST(Frame, TitleIsWhiteOverABlackShadowAndCutBeforeTheButtons)
             EXPECT_NE(rgb(image, x, y), 0xFFFFFFu) << x << "," << y;
 }
 
-TEST(Frame, WindowsOfAnySizePaintWithinTheirImage)
+TEST(FrameLook, WindowsOfAnySizePaintWithinTheirImage)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -248,7 +249,7 @@ TEST(Frame, WindowsOfAnySizePaintWithinTheirImage)
     }
 }
 
-TEST(Frame, SystemMenuIconAtTheSmallIconSize)
+TEST(FrameLook, SystemMenuIconAtTheSmallIconSize)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
@@ -269,7 +270,7 @@ TEST(Frame, SystemMenuIconAtTheSmallIconSize)
     EXPECT_NE(rgb(image, r.x + 2, r.bottom()), 0xFF0000u);
 }
 
-TEST(Button, FacesBordersInnerEdgesAndCaptionColoursInEveryState)
+TEST(ButtonLook, FacesBordersInnerEdgesAndCaptionColoursInEveryState)
 {
     auto e = engine();
     const skin::ButtonSkin* button = skin::button_skin(e.get(), "Button");
@@ -303,7 +304,7 @@ TEST(Button, FacesBordersInnerEdgesAndCaptionColoursInEveryState)
     }
 }
 
-TEST(Menu, WhiteGroundGreyOutlineAndTheHighlightedItem)
+TEST(MenuLook, WhiteGroundGreyOutlineAndTheHighlightedItem)
 {
     auto e = engine();
     const skin::MenuSkin* menu = skin::menu_skin(e.get());
@@ -341,7 +342,7 @@ TEST(Menu, WhiteGroundGreyOutlineAndTheHighlightedItem)
     EXPECT_EQ(count(22, text), 0);
 }
 
-TEST(Lookup, ObjectsMatchWithoutCaseAndMissingOnesDrawPlainly)
+TEST(SkinLookup, ObjectsMatchWithoutCaseAndMissingOnesDrawPlainly)
 {
     auto e = engine();
     EXPECT_NE(skin::frame_skin(e.get(), "form"), nullptr);
@@ -360,7 +361,7 @@ TEST(Lookup, ObjectsMatchWithoutCaseAndMissingOnesDrawPlainly)
     EXPECT_EQ(skin::menu_skin(&none), nullptr);
 }
 
-TEST(Engine, ReadsTheSkinWithItsHeaderAndDeltaHueTurnsEveryImage)
+TEST(SkinEngine, ReadsTheSkinWithItsHeaderAndDeltaHueTurnsEveryImage)
 {
     auto plain = engine();
     ASSERT_NE(plain->Skin(), nullptr);
@@ -378,7 +379,7 @@ TEST(Engine, ReadsTheSkinWithItsHeaderAndDeltaHueTurnsEveryImage)
     EXPECT_EQ(a.pixel(0, 0) >> 24, b.pixel(0, 0) >> 24) << "alpha kept";
 }
 
-TEST(Engine, AMalformedStoreRaisesAndLeavesNoSkin)
+TEST(SkinEngine, AMalformedStoreRaisesAndLeavesNoSkin)
 {
     const std::vector<std::vector<std::uint8_t>> stores = {
         { 7 },

@@ -58,7 +58,7 @@ int start_up_with(const std::string& form_text)
     return WEXITSTATUS(status);
 }
 
-TEST(StartUp, ACorruptedSkinStoreGivesTheErrorBoxAndExitCode1)
+TEST(SkinnedStartUp, ACorruptedSkinStoreGivesTheErrorBoxAndExitCode1)
 {
     forms::InitializeUnits();
     struct Case {

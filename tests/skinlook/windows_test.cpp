@@ -25,7 +25,7 @@ namespace {
 
 using namespace skinlook;
 
-struct Windows : ::testing::Test {
+struct SkinnedWindows : ::testing::Test {
     desktop::HeadlessDesktop desk;
     fw::TApplication app { desk };
 
@@ -56,7 +56,7 @@ struct Windows : ::testing::Test {
     }
 };
 
-TEST_F(Windows, OuterSizesFromTheSkinsFrame)
+TEST_F(SkinnedWindows, OuterSizesFromTheSkinsFrame)
 {
     for (fw::TCustomForm* form :
         { static_cast<fw::TCustomForm*>(FormTickmeter), static_cast<fw::TCustomForm*>(AboutBox) }) {
@@ -71,7 +71,7 @@ TEST_F(Windows, OuterSizesFromTheSkinsFrame)
     EXPECT_EQ(FormTickmeter->ClientHeight(), 203);
 }
 
-TEST_F(Windows, TheDesktopShowsThroughTheRoundedTopCorners)
+TEST_F(SkinnedWindows, TheDesktopShowsThroughTheRoundedTopCorners)
 {
     TFormTickmeter& form = *FormTickmeter;
     show(form);
@@ -83,7 +83,7 @@ TEST_F(Windows, TheDesktopShowsThroughTheRoundedTopCorners)
     EXPECT_TRUE(near(screen(form, { 150, 26 }), hex(0, 90, 240), 13)) << "the active caption";
 }
 
-TEST_F(Windows, ClientColourBehindTheControlsAndThePanelKeepsBtnFace)
+TEST_F(SkinnedWindows, ClientColourBehindTheControlsAndThePanelKeepsBtnFace)
 {
     TFormTickmeter& form = *FormTickmeter;
     show(form);
@@ -109,7 +109,7 @@ TEST_F(Windows, ClientColourBehindTheControlsAndThePanelKeepsBtnFace)
     EXPECT_EQ(screen(box, panel), fw::ColorToRGB(fw::clBtnFace).rgb);
 }
 
-TEST_F(Windows, TheRateLabelLooksTheSameWithAndWithoutItsEngine)
+TEST_F(SkinnedWindows, TheRateLabelLooksTheSameWithAndWithoutItsEngine)
 {
     skin::TSeSkinLabel& label = *FormTickmeter->SeSkinLabel1;
     ASSERT_NE(label.SkinEngine(), nullptr);
@@ -135,7 +135,7 @@ TEST_F(Windows, TheRateLabelLooksTheSameWithAndWithoutItsEngine)
     EXPECT_GT(drawn, 0) << "the label drew its text";
 }
 
-TEST_F(Windows, ButtonsAndTheMenuWearTheSkin)
+TEST_F(SkinnedWindows, ButtonsAndTheMenuWearTheSkin)
 {
     TFormTickmeter& form = *FormTickmeter;
     show(form);
@@ -233,7 +233,7 @@ void compare_with_reference(
             shot->s, (std::string(::testing::TempDir()) + name + ".actual.png").c_str());
 }
 
-TEST_F(Windows, ReferenceScreenshots)
+TEST_F(SkinnedWindows, ReferenceScreenshots)
 {
     TFormTickmeter& form = *FormTickmeter;
     form.SetBounds(40, 40, form.Width(), form.Height());
@@ -251,25 +251,3 @@ TEST_F(Windows, ReferenceScreenshots)
 }
 
 } // namespace
-namespace {
-TEST_F(Windows, ScratchNestedClick)
-{
-    TFormTickmeter& form = *FormTickmeter;
-    show(form);
-    bool stopped = false;
-    form.BitBtnStop->SetEnabled(true);
-    auto pt = [](skin::TSeSkinButton* b) { return b->ClientToScreen({ b->Width() / 2, b->Height() / 2 }); };
-    form.BitBtnStart->OnClick = [&](fw::TObject*) {
-        desk.click(pt(form.BitBtnStop));
-        app.ProcessMessages();
-    };
-    form.BitBtnStop->OnClick = [&](fw::TObject*) { stopped = true; };
-    desk.click(pt(form.BitBtnStart));
-    app.ProcessMessages();
-    EXPECT_TRUE(stopped);
-    desktop::Point p = pt(form.BitBtnStop);
-    std::printf("stop at %d,%d form %d,%d %dx%d desk %d,%d %dx%d\n", p.x, p.y, form.Left(), form.Top(), form.Width(),
-        form.Height(), desk.window(form.Handle())->bounds.x, desk.window(form.Handle())->bounds.y,
-        desk.window(form.Handle())->bounds.width, desk.window(form.Handle())->bounds.height);
-}
-}
