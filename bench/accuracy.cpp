@@ -5,6 +5,7 @@
 //
 // usage: bench_accuracy [measurements=9]
 
+#include "bench/figure.h"
 #include "meter/clock_rate.h"
 #include "platform/system/system.h"
 
@@ -101,5 +102,6 @@ int main(int argc, char** argv)
     std::printf("error of the best sleep alone   %12.1f ppm\n", best_error);
     std::printf("ratio figure / best sleep       %12.2f (aim: at most 1.10)\n",
         best_error > 0 ? median_error / best_error : 0.0);
+    bench::figure("accuracy_error", median_error, "ppm", best_error, "best_sleep_error", "ratio<=1.1");
     return 0;
 }

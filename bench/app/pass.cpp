@@ -3,6 +3,7 @@
 // window. The real forms on the headless desktop with a scripted system, so nothing sleeps; every
 // pass shows a new figure, so every pass repaints.
 
+#include "bench/figure.h"
 #include "app/tickmeter.h"
 #include "forms/UTickmtr.h"
 #include "forms/Unit1.h"
@@ -63,5 +64,6 @@ int main()
     std::printf(
         "one measuring pass beyond its sleeps, median of %zu: %.1f us (aim: under 1000 us); exit %d\n",
         pass_us.size(), median(pass_us), code);
+    bench::figure("pass_beyond_sleeps", median(pass_us), "us", 510000, "the_two_sleeps", "value<1000");
     return 0;
 }

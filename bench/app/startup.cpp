@@ -2,6 +2,7 @@
 // cairo program, run in turn: the time from exec to the window's first frame on the screen (polled
 // from the root's pixels), and the peak resident memory of each.
 
+#include "bench/figure.h"
 #include "platform/system/system.h"
 #include "tests/e2e/x_session.h"
 
@@ -98,16 +99,18 @@ Run run_once(xtest::XSession& session, const std::string& path, const std::vecto
 
 } // namespace
 
-int main()
+// usage: bench_startup [tool [minimal]] (another build of either, to compare side by side)
+int main(int argc, char** argv)
 {
+    const std::string tool = argc > 1 ? argv[1] : TM_TOOL, minimal = argc > 2 ? argv[2] : TM_MINIMAL;
     xtest::XSession session;
     // The tool's window is centred on the 1280 x 1024 screen; the minimal one is at (200, 150), 387 x 237.
     const std::vector<Point> tool_probes { { 640, 512 }, { 640 - 120, 512 - 60 } };
     const std::vector<Point> minimal_probes { { 200 + 387 / 2, 150 + 237 / 2 }, { 200, 150 } };
     std::vector<double> tool_ms, minimal_ms, tool_kb, minimal_kb;
     for (int i = 0; i < kRuns; ++i) {
-        Run a = run_once(session, TM_TOOL, tool_probes);
-        Run b = run_once(session, TM_MINIMAL, minimal_probes);
+        Run a = run_once(session, tool, tool_probes);
+        Run b = run_once(session, minimal, minimal_probes);
         if (a.startup_ms >= 0)
             tool_ms.push_back(a.startup_ms);
         if (b.startup_ms >= 0)
@@ -122,5 +125,8 @@ int main()
         kRuns, t, m, m > 0 ? t / m : 0.0);
     std::printf("peak resident memory, median: tickmeter %.0f KiB (aim: under 10240), minimal %.0f KiB\n",
         median(tool_kb), median(minimal_kb));
+    bench::figure("startup_tool", t, "ms", m, "minimal_xlib_cairo", "ratio<=1.5");
+    bench::figure("peak_memory_tool", median(tool_kb), "KiB", median(minimal_kb), "minimal_xlib_cairo",
+        "value<10240");
     return 0;
 }

@@ -3,6 +3,7 @@
 //
 // usage: bench_desktop [rounds=501]
 
+#include "bench/figure.h"
 #include "platform/desktop/headless/headless_desktop.h"
 
 #include <cairo.h>
@@ -68,5 +69,7 @@ int main(int argc, char** argv)
     std::printf("  present 150x20 part    %8.1f us\n", present_label);
     std::printf("  compose whole screen   %8.1f us\n", compose);
     std::printf("  read one screen pixel  %8.1f us\n", pixel);
+    bench::figure("headless_present_window", present_all, "us", "-");
+    bench::figure("headless_present_label", present_label, "us", present_all, "whole_window", "-");
     return 0;
 }

@@ -1,6 +1,7 @@
 // ProcessMessages on the headless desktop: an empty queue, and one pending paint of a small form.
 // Prints the median time of one call over many samples.
 
+#include "bench/figure.h"
 #include "platform/desktop/headless/headless_desktop.h"
 #include "platform/framework/application.h"
 #include "platform/framework/control.h"
@@ -59,10 +60,12 @@ int main()
     }
     std::sort(empty.begin(), empty.end());
     std::printf("bench_framework: ProcessMessages, empty queue: median %.1f ns\n", empty[empty.size() / 2]);
+    bench::figure("process_messages_empty", empty[empty.size() / 2], "ns", 1000, "aim", "value<1000");
 
     double paint = median_ns(
         31, 20, [&] { form->Invalidate(); }, [&] { app.ProcessMessages(); });
     std::printf("bench_framework: ProcessMessages, one paint pending (%dx%d window): median %.1f us\n",
         form->Width(), form->Height(), paint / 1000);
+    bench::figure("process_messages_one_paint", paint / 1000, "us", "-");
     return 0;
 }

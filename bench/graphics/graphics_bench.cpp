@@ -3,6 +3,7 @@
 //
 // usage: bench_graphics [runs=2000]
 
+#include "bench/figure.h"
 #include "platform/graphics/graphics.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
         std::printf("  %-14s %4d style %u (%s): get %.2f  measure %.2f  fill and draw %.2f%s\n",
             spec.family.c_str(), spec.height, spec.style, font.face_family().c_str(), get, measure, draw,
             sink == -1 ? " " : "");
+        std::string name = "text_draw_" + std::to_string(-spec.height) + "px" + (spec.style ? "_bold" : "");
+        bench::figure(name.c_str(), draw, "us", 1000, "aim", "value<1000");
     }
     return 0;
 }

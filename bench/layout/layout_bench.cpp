@@ -2,6 +2,7 @@
 // presenting it), and the repaint after a change of the rate label's caption. Prints the median
 // time of one paint over many samples, at 96 and at 144 DPI.
 
+#include "bench/figure.h"
 #include "forms/UTickmtr.h"
 #include "platform/desktop/headless/headless_desktop.h"
 #include "platform/framework/application.h"
@@ -65,6 +66,10 @@ void measure(int dpi)
         "bench_layout: %d dpi: full paint median %.3f ms (aim < 2 ms), rate label repaint median %.3f ms "
         "(aim < 0.3 ms)\n",
         dpi, full / 1e6, label / 1e6);
+    // The aims are set at 96 DPI.
+    const std::string at = "_" + std::to_string(dpi) + "dpi";
+    bench::figure(("full_paint" + at).c_str(), full / 1e6, "ms", 2, "aim", dpi == 96 ? "value<2" : "-");
+    bench::figure(("label_repaint" + at).c_str(), label / 1e6, "ms", 0.3, "aim", dpi == 96 ? "value<0.3" : "-");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // size: the glyphs, the icon, and a skin store of the original's size (182,556 bytes, as hex) in
 // place of whatever the build embedded. Prints the median of many reads; asserts nothing.
 
+#include "bench/figure.h"
 #include "forms/UTickmtr.h"
 #include "forms/Unit1.h"
 #include "forms/embedded.h"
@@ -88,5 +89,6 @@ int main()
     std::printf("  create TFormTickmeter       %8.3f ms\n", read_main);
     std::printf("  create TAboutBox            %8.3f ms\n", read_about);
     std::printf("  create both                 %8.3f ms  (aim: under 5 ms)\n", both);
+    bench::figure("read_both_forms", both, "ms", 5, "aim", "value<5");
     return 0;
 }

@@ -4,6 +4,7 @@
 //
 // usage: bench_skin [runs=200]
 
+#include "bench/figure.h"
 #include "platform/skin/store/delta_hue.h"
 #include "platform/skin/store/store.h"
 
@@ -72,5 +73,6 @@ int main(int argc, char** argv)
     std::printf("read one skin, DeltaHue 0:    median %.3f ms (aim: under 5 ms)\n", one);
     std::printf("read one skin, DeltaHue 30:   median %.3f ms\n", turned);
     std::printf("read both windows' skins:     median %.3f ms (aim: under 10 ms)\n", both);
+    bench::figure("read_both_skin_stores", both, "ms", 10, "aim", "value<10");
     return sink == 0 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // exec to the window's colour on the screen (polled from the root's pixels), its peak resident
 // memory; then the probe's context switches while its window sits idle for 10 s.
 
+#include "bench/figure.h"
 #include "platform/system/system.h"
 #include "tests/e2e/x_session.h"
 
@@ -131,6 +132,9 @@ int main()
         "peak resident memory, median: probe %.0f KiB, minimal %.0f KiB, difference %.0f KiB (aim: at most "
         "2048)\n",
         median(probe_kb), median(minimal_kb), median(probe_kb) - median(minimal_kb));
+    bench::figure("x11_startup_probe", p, "ms", m, "minimal_xlib_cairo", "ratio<=1.3");
+    bench::figure("x11_peak_memory_probe", median(probe_kb), "KiB", median(minimal_kb), "minimal_xlib_cairo",
+        "diff<=2048");
 
     // An idle window: after its first frame and a moment for the window manager to settle, nothing
     // should wake the program at all.
@@ -146,5 +150,6 @@ int main()
     int status = 0;
     waitpid(pid, &status, 0);
     std::printf("idle window over 10 s: %ld context switches (aim: 0)\n", after - before);
+    bench::figure("x11_idle_probe_switches", static_cast<double>(after - before), "switches", "value<=0");
     return 0;
 }

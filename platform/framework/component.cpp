@@ -15,6 +15,8 @@ std::map<std::string, const ClassInfo*, std::less<>>& registry()
     return classes;
 }
 
+long g_live_components = 0;
+
 } // namespace
 
 const PropertyInfo* ClassInfo::find_property(std::string_view property) const
@@ -51,6 +53,7 @@ const ClassInfo* FindClass(std::string_view name)
 
 TComponent::TComponent(TComponent* AOwner)
 {
+    ++g_live_components;
     if (AOwner)
         AOwner->Insert(this);
 }
@@ -61,7 +64,10 @@ TComponent::~TComponent()
     DestroyComponents();
     if (m_owner)
         m_owner->Remove(this);
+    --g_live_components;
 }
+
+long TComponent::LiveCount() { return g_live_components; }
 
 const ClassInfo& TComponent::StaticClass()
 {

@@ -118,6 +118,9 @@ public:
     // Frees every owned component now, the last created first.
     void DestroyComponents();
 
+    // How many components exist now, in the whole process (leak checks).
+    static long LiveCount();
+
 private:
     void Insert(TComponent*);
     void Remove(TComponent*);

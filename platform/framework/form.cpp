@@ -738,6 +738,17 @@ void TCustomForm::HandleEvent(const desktop::Event& e)
             InvalidateWindowRect(e.rect);
             break;
         case Type::Activate:
+            // The window manager activates a window of the tool that a modal showing has disabled
+            // when it is clicked; the activation goes on to the modal form, which takes the keys.
+            if (!Enabled() && Application) {
+                const std::vector<TCustomForm*>& forms = Application->Forms();
+                auto modal = std::find_if(forms.rbegin(), forms.rend(),
+                    [](TCustomForm* f) { return f->m_modal && f->Visible() && f->Enabled() && f->m_window; });
+                if (modal != forms.rend()) {
+                    Application->Desktop().activate((*modal)->m_window);
+                    break;
+                }
+            }
             SetActive(true);
             break;
         case Type::Deactivate:

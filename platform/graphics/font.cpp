@@ -11,11 +11,13 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace gfx {
@@ -69,6 +71,33 @@ bool same_family(std::string_view a, std::string_view b)
     });
 }
 
+constexpr std::array<const char*, 4> kFallbackFiles
+    = { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf" };
+
+// Families whose faces are in these files and in no other file of the set (a test checks that
+// against a scan of every file).
+
+struct KnownFamily {
+    const char* family;
+    const char* dir;
+    std::array<const char*, 4> files;
+};
+constexpr KnownFamily kKnownFamilies[] = {
+    { "MS Sans Serif", kWineFonts, { "ms_sans_serif.ttf" } },
+    { "Tahoma", kWineFonts, { "tahoma.ttf", "tahomabd.ttf" } },
+    { kFallback, kDejaVuDir, kFallbackFiles },
+};
+
+// A family name as fontconfig compares it: without blanks, in any case.
+std::string family_key(std::string_view family)
+{
+    std::string key;
+    for (char c : family)
+        if (c != ' ')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 class FontStore {
 public:
     FontStore()
@@ -78,20 +107,6 @@ public:
         m_config.reset(FcConfigCreate());
         if (!m_config)
             throw GraphicsError("FcConfigCreate failed");
-        // The TrueType files only: the .fon files of the same directory carry no Unicode map, so
-        // text could not be looked up in them.
-        std::vector<std::filesystem::path> files;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(kWineFonts, error))
-            if (entry.path().extension() == ".ttf")
-                files.push_back(entry.path());
-        for (const char* name : { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                 "DejaVuSans-BoldOblique.ttf" })
-            files.push_back(std::filesystem::path(kDejaVuDir) / name);
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files)
-            if (std::filesystem::exists(file, error))
-                FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8*>(file.c_str()));
     }
     ~FontStore() { FT_Done_FreeType(m_ft); }
     FontStore(const FontStore&) = delete;
@@ -110,8 +125,18 @@ public:
     }
 
 private:
+    // Adding a file makes fontconfig read its whole character map, so each file is added only
+    // when a family that may be in it is first looked up.
+    void add_files_for(std::string_view family)
+    {
+        for (const std::string& file : font_files_for(family))
+            if (m_added.insert(file).second)
+                FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8*>(file.c_str()));
+    }
+
     std::vector<FaceInfo> faces_of(const std::string& family)
     {
+        add_files_for(family);
         PatternPtr pattern(FcPatternCreate());
         std::unique_ptr<FcObjectSet, FcObjectSetFree> objects(
             FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr));
@@ -263,6 +288,7 @@ private:
 
     FT_Library m_ft = nullptr;
     std::unique_ptr<FcConfig, FcConfigFree> m_config;
+    std::set<std::string> m_added;
     std::mutex m_mutex;
     std::map<std::tuple<std::string, int, unsigned>, std::shared_ptr<const Font::Impl>> m_cache;
 };
@@ -300,6 +326,41 @@ bool valid_utf8(std::string_view s)
 }
 
 } // namespace
+
+std::vector<std::string> every_font_file()
+{
+    // The TrueType files only: the .fon files of the same directory carry no Unicode map, so text
+    // could not be looked up in them.
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kWineFonts, error))
+        if (entry.path().extension() == ".ttf")
+            files.push_back(entry.path());
+    for (const char* name : kFallbackFiles)
+        files.push_back(std::filesystem::path(kDejaVuDir) / name);
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> out;
+    for (const auto& file : files)
+        if (std::filesystem::exists(file, error))
+            out.push_back(file.string());
+    return out;
+}
+
+std::vector<std::string> font_files_for(std::string_view family)
+{
+    std::string key = family_key(family);
+    for (const KnownFamily& known : kKnownFamilies) {
+        if (family_key(known.family) != key)
+            continue;
+        std::vector<std::string> out;
+        std::error_code error;
+        for (const char* name : known.files)
+            if (name && std::filesystem::exists(std::filesystem::path(known.dir) / name, error))
+                out.push_back((std::filesystem::path(known.dir) / name).string());
+        return out;
+    }
+    return every_font_file();
+}
 
 void Font::Impl::ScaledFontFree::operator()(cairo_scaled_font_t* p) const
 {

@@ -34,4 +34,9 @@ struct Font::Impl {
     static std::string utf8(std::string_view);
 };
 
+// The font files: every file that the store may add, and those that looking up a family adds (a
+// known family's own files, every file for any other family).
+std::vector<std::string> every_font_file();
+std::vector<std::string> font_files_for(std::string_view family);
+
 } // namespace gfx

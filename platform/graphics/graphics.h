@@ -91,6 +91,9 @@ public:
     Image copy() const;
     Image sub_image(Rect) const; // the rectangle must lie inside the image
 
+    // How many images hold a surface now, in the whole process (leak checks).
+    static long live_surfaces();
+
 private:
     cairo_surface_t* m_surface = nullptr;
 };

@@ -39,7 +39,11 @@ std::uint32_t unpremultiply(std::uint32_t p)
     return a << 24 | div(p >> 16 & 0xFF) << 16 | div(p >> 8 & 0xFF) << 8 | div(p & 0xFF);
 }
 
+long g_live_surfaces = 0;
+
 } // namespace
+
+long Image::live_surfaces() { return g_live_surfaces; }
 
 Image::Image(int width, int height)
 {
@@ -53,6 +57,7 @@ Image::Image(int width, int height)
         m_surface = nullptr;
         throw GraphicsError("cairo_image_surface_create failed: " + why);
     }
+    ++g_live_surfaces;
 }
 
 Image Image::from_argb(int width, int height, std::span<const std::uint32_t> argb)
@@ -73,12 +78,16 @@ Image Image::from_argb(int width, int height, std::span<const std::uint32_t> arg
 Image::Image(cairo_surface_t* adopted)
     : m_surface(adopted)
 {
+    if (m_surface)
+        ++g_live_surfaces;
 }
 
 Image::~Image()
 {
-    if (m_surface)
+    if (m_surface) {
         cairo_surface_destroy(m_surface);
+        --g_live_surfaces;
+    }
 }
 
 Image::Image(Image&& other) noexcept
@@ -89,8 +98,10 @@ Image::Image(Image&& other) noexcept
 Image& Image::operator=(Image&& other) noexcept
 {
     if (this != &other) {
-        if (m_surface)
+        if (m_surface) {
             cairo_surface_destroy(m_surface);
+            --g_live_surfaces;
+        }
         m_surface = std::exchange(other.m_surface, nullptr);
     }
     return *this;

@@ -77,9 +77,9 @@ TEST_F(Commands, TheIconAndAltSpaceOpenTheSystemMenuAndItsCloseEndsTheMainForm)
 {
     int opened = 0;
     script({ [&] {
-               ++opened;
-               desk.key(desktop::Key::Escape);
-           },
+                ++opened;
+                desk.key(desktop::Key::Escape);
+            },
         [&] {
             ++opened;
             desk.key(desktop::Key::Up); // wraps to the last entry: Close
@@ -150,9 +150,9 @@ TEST_F(Commands, TheModalFormRefusesMinimiseAndTrayButRollsUpAndReopensRolledUp)
 TEST_F(Commands, AMaximisedFormReopensFillingTheWorkArea)
 {
     script({ [&] {
-               click(button_at(*box_frame, kMaximize));
-               box->SetModalResult(fw::mrOk);
-           },
+                click(button_at(*box_frame, kMaximize));
+                box->SetModalResult(fw::mrOk);
+            },
         [&] {
             EXPECT_EQ(box->BoundsRect(), kWorkArea);
             box->SetModalResult(fw::mrOk);

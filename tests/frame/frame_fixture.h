@@ -91,7 +91,10 @@ struct FrameFixture : fw::testing::AppFixture {
         Rect r = button_rect(f, index);
         return f.Form()->BoundsRect().origin() + Point { r.x + r.width / 2, r.y + r.height / 2 };
     }
-    static Point caption_at(const TSeSkinForm& f) { return f.Form()->BoundsRect().origin() + Point { 60, 14 }; }
+    static Point caption_at(const TSeSkinForm& f)
+    {
+        return f.Form()->BoundsRect().origin() + Point { 60, 14 };
+    }
 
     void click(Point p, desktop::MouseButton b = desktop::MouseButton::Left)
     {

@@ -15,24 +15,23 @@ TEST(SnapToWorkArea, ShiftsOnlyWithinTheDistanceLeftAndTopFirst)
         Rect proposed;
         Rect expected;
     } cases[] = {
-        { { 19, 300, 300, 200 }, { 0, 300, 300, 200 } },        // left edge 19 inside
-        { { 20, 300, 300, 200 }, { 20, 300, 300, 200 } },       // 20: stays
-        { { -19, 300, 300, 200 }, { 0, 300, 300, 200 } },       // 19 outside
+        { { 19, 300, 300, 200 }, { 0, 300, 300, 200 } }, // left edge 19 inside
+        { { 20, 300, 300, 200 }, { 20, 300, 300, 200 } }, // 20: stays
+        { { -19, 300, 300, 200 }, { 0, 300, 300, 200 } }, // 19 outside
         { { -20, 300, 300, 200 }, { -20, 300, 300, 200 } },
-        { { 961, 300, 300, 200 }, { 980, 300, 300, 200 } },     // right edge 19 inside
+        { { 961, 300, 300, 200 }, { 980, 300, 300, 200 } }, // right edge 19 inside
         { { 960, 300, 300, 200 }, { 960, 300, 300, 200 } },
-        { { 999, 300, 300, 200 }, { 980, 300, 300, 200 } },     // 19 outside
+        { { 999, 300, 300, 200 }, { 980, 300, 300, 200 } }, // 19 outside
         { { 1000, 300, 300, 200 }, { 1000, 300, 300, 200 } },
-        { { 300, 19, 300, 200 }, { 300, 0, 300, 200 } },        // top
-        { { 300, 20, 300, 200 }, { 300, 20, 300, 200 } },
-        { { 300, -19, 300, 200 }, { 300, 0, 300, 200 } },
+        { { 300, 19, 300, 200 }, { 300, 0, 300, 200 } }, // top
+        { { 300, 20, 300, 200 }, { 300, 20, 300, 200 } }, { { 300, -19, 300, 200 }, { 300, 0, 300, 200 } },
         { { 300, -20, 300, 200 }, { 300, -20, 300, 200 } },
-        { { 300, 775, 300, 200 }, { 300, 794, 300, 200 } },     // bottom
+        { { 300, 775, 300, 200 }, { 300, 794, 300, 200 } }, // bottom
         { { 300, 774, 300, 200 }, { 300, 774, 300, 200 } },
         { { 300, 813, 300, 200 }, { 300, 794, 300, 200 } },
         { { 300, 814, 300, 200 }, { 300, 814, 300, 200 } },
-        { { 15, 10, 1250, 980 }, { 0, 0, 1250, 980 } },         // both sides near: left and top win
-        { { 10, 10, 300, 200 }, { 0, 0, 300, 200 } },           // one shift each way
+        { { 15, 10, 1250, 980 }, { 0, 0, 1250, 980 } }, // both sides near: left and top win
+        { { 10, 10, 300, 200 }, { 0, 0, 300, 200 } }, // one shift each way
     };
     for (const Case& c : cases) {
         EXPECT_EQ(skin::SnapToWorkArea(c.proposed, a, 20), c.expected)
@@ -105,8 +104,8 @@ TEST_F(Moving, ResizingFollowsTheBorderWithoutSnappingAndStaysWithinTheWorkArea)
     drag(kStart.origin() + Point { 1, kStart.height - 2 }, { { 0, 1023 } });
     EXPECT_EQ(form->BoundsRect(), (Rect { -1, 100, 401, 925 }));
     drag({ 0, 1023 }, { { 1200, 110 } });
-    EXPECT_EQ(form->BoundsRect(), (Rect { 400 - TSeSkinForm::kMinWidth, 100, TSeSkinForm::kMinWidth,
-                                      TSeSkinForm::kMinHeight }));
+    EXPECT_EQ(form->BoundsRect(),
+        (Rect { 400 - TSeSkinForm::kMinWidth, 100, TSeSkinForm::kMinWidth, TSeSkinForm::kMinHeight }));
 
     // Never larger than the work area, even from its corner outward.
     form->SetBounds(0, 0, 1270, 990);

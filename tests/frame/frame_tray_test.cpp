@@ -43,7 +43,8 @@ TEST_F(Tray, TheWindowAndItsTaskbarEntryGiveWayToAnIconThatADoubleClickRemoves)
     app.ProcessMessages();
     Rect icon_place = desk.tray()[0].bounds;
     ASSERT_EQ(tray_menu->opened.size(), 1u);
-    EXPECT_EQ(tray_menu->opened[0], (Point { icon_place.x + icon_place.width / 2, icon_place.y + icon_place.height / 2 }));
+    EXPECT_EQ(tray_menu->opened[0],
+        (Point { icon_place.x + icon_place.width / 2, icon_place.y + icon_place.height / 2 }));
     EXPECT_TRUE(popup->opened.empty());
 
     desk.tray_double_click(icon);

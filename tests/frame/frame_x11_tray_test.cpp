@@ -94,7 +94,10 @@ protected:
             desk->wait(static_cast<int>(std::min<std::int64_t>(left, 50)));
         }
     }
-    Window icon_window() { return find_embedded(session.display(), DefaultRootWindow(session.display()), "Tickmeter"); }
+    Window icon_window()
+    {
+        return find_embedded(session.display(), DefaultRootWindow(session.display()), "Tickmeter");
+    }
     void xdotool(const std::vector<std::string>& args)
     {
         std::vector<std::string> command { "xdotool" };
@@ -129,7 +132,8 @@ TEST_F(X11Tray, DocksAtTheHostsSizeAnswersClicksAndShowsItsOwnTooltip)
     // A click, a right click (at the pointer), then a double-click that we recognise ourselves.
     xdotool({ "click", "1" });
     xdotool({ "click", "3" });
-    ASSERT_TRUE(pump_until([&] { return recorder.count(Event::Type::TrayMouseUp, MouseButton::Right) == 1; }));
+    ASSERT_TRUE(
+        pump_until([&] { return recorder.count(Event::Type::TrayMouseUp, MouseButton::Right) == 1; }));
     auto right = std::find_if(recorder.events.begin(), recorder.events.end(),
         [](const Event& e) { return e.type == Event::Type::TrayMouseUp && e.button == MouseButton::Right; });
     EXPECT_EQ(right->tray, id);

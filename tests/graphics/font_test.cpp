@@ -1,9 +1,14 @@
+#include "platform/graphics/font_impl.h"
 #include "platform/graphics/graphics.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -148,6 +153,45 @@ TEST(FontCache, TheSameSpecGivesTheSameFont)
     Font unset;
     EXPECT_EQ(unset.measure("Tickmeter"), Font::get({}).measure("Tickmeter"));
     EXPECT_EQ(unset.spec(), FontSpec {});
+}
+
+} // namespace
+
+namespace {
+
+// The store adds a known family's files alone; that gives the same faces as adding every file only
+// while no other file carries the family. A scan of every file's family names checks it.
+TEST(FontFiles, AKnownFamilyAddsExactlyTheFilesThatCarryIt)
+{
+    std::map<std::string, std::set<std::string>> carriers; // family key -> files
+    auto key = [](std::string_view family) {
+        std::string k;
+        for (char c : family)
+            if (c != ' ')
+                k += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    std::vector<std::string> every = gfx::every_font_file();
+    ASSERT_FALSE(every.empty());
+    for (const std::string& file : every) {
+        int count = 0;
+        for (int index = 0; index < std::max(count, 1); ++index) {
+            FcPattern* p
+                = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), index, nullptr, &count);
+            ASSERT_NE(p, nullptr) << file;
+            FcChar8* name = nullptr;
+            for (int n = 0; FcPatternGetString(p, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                carriers[key(reinterpret_cast<const char*>(name))].insert(file);
+            FcPatternDestroy(p);
+        }
+    }
+    for (const char* family : { "MS Sans Serif", "ms sans serif", "Tahoma", "DejaVu Sans", "dejavusans" }) {
+        SCOPED_TRACE(family);
+        std::vector<std::string> files = gfx::font_files_for(family);
+        EXPECT_FALSE(files.empty());
+        EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), carriers[key(family)]);
+    }
+    EXPECT_EQ(gfx::font_files_for("No Such Family"), every);
 }
 
 } // namespace

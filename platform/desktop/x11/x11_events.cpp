@@ -359,10 +359,17 @@ void X11Desktop::on_button(const XButtonEvent& e, bool press)
 
 void X11Desktop::on_motion(const XMotionEvent& first)
 {
-    // Only the latest position of a run of motion counts (a drag would lag behind otherwise).
+    // Only the latest position of a run of motion counts (a drag would lag behind otherwise). The
+    // run ends at the first other event: a motion after a press or release stays after it.
     XEvent latest;
     latest.xmotion = first;
-    while (XCheckTypedWindowEvent(m.display, first.window, MotionNotify, &latest)) { }
+    while (XEventsQueued(m.display, QueuedAfterReading) > 0) {
+        XEvent next;
+        XPeekEvent(m.display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != first.window)
+            break;
+        XNextEvent(m.display, &latest);
+    }
     const XMotionEvent& e = latest.xmotion;
     m.last_time = e.time;
     WindowRecord* w = m.find(e.window);

@@ -43,7 +43,8 @@ Event tray_event_of(Event::Type type, TrayIconId id)
 
 TrayRecord* X11Desktop::find_tray(Window xid)
 {
-    auto it = std::find_if(m.trays.begin(), m.trays.end(), [xid](const TrayRecord& t) { return t.xid == xid; });
+    auto it
+        = std::find_if(m.trays.begin(), m.trays.end(), [xid](const TrayRecord& t) { return t.xid == xid; });
     return it == m.trays.end() ? nullptr : &*it;
 }
 
@@ -142,9 +143,9 @@ bool X11Desktop::tray_event(const XEvent& e)
         const XButtonEvent& b = e.xbutton;
         m.last_time = b.time;
         MouseButton button = b.button == Button1 ? MouseButton::Left
-            : b.button == Button2               ? MouseButton::Middle
-            : b.button == Button3               ? MouseButton::Right
-                                                : kNoButton;
+            : b.button == Button2                ? MouseButton::Middle
+            : b.button == Button3                ? MouseButton::Right
+                                                 : kNoButton;
         if (button == kNoButton)
             break;
         bool press = e.type == ButtonPress;
@@ -192,7 +193,8 @@ void X11Desktop::draw_tray(TrayRecord& t)
     int width = t.size.width, height = t.size.height;
     if (width <= 0 || height <= 0)
         return;
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), kFallbackGround);
+    std::vector<std::uint32_t> pixels(
+        static_cast<size_t>(width) * static_cast<size_t>(height), kFallbackGround);
     XClearWindow(m.display, t.xid);
     {
         ErrorTrap trap(m.display); // not viewable yet: there is no background to read
@@ -207,14 +209,15 @@ void X11Desktop::draw_tray(TrayRecord& t)
         if (under)
             XDestroyImage(under);
     }
-    cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-        CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, width, height, width * 4);
     if (!t.art.empty()) {
-        cairo_surface_t* art = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(t.art.data()),
-            CAIRO_FORMAT_ARGB32, t.art_size.width, t.art_size.height, t.art_size.width * 4);
+        cairo_surface_t* art
+            = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(t.art.data()),
+                CAIRO_FORMAT_ARGB32, t.art_size.width, t.art_size.height, t.art_size.width * 4);
         cairo_t* cr = cairo_create(target);
-        double scale = std::min(static_cast<double>(width) / t.art_size.width,
-            static_cast<double>(height) / t.art_size.height);
+        double scale = std::min(
+            static_cast<double>(width) / t.art_size.width, static_cast<double>(height) / t.art_size.height);
         cairo_translate(cr, std::floor((width - t.art_size.width * scale) / 2),
             std::floor((height - t.art_size.height * scale) / 2));
         cairo_scale(cr, scale, scale);
@@ -226,8 +229,8 @@ void X11Desktop::draw_tray(TrayRecord& t)
     }
     cairo_surface_flush(target);
     XImage* image = XCreateImage(m.display, m.visual, static_cast<unsigned>(m.depth), ZPixmap, 0,
-        reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
-        width * 4);
+        reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width), static_cast<unsigned>(height),
+        32, width * 4);
     if (image) {
         XPutImage(m.display, t.xid, m.gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
@@ -248,8 +251,8 @@ void X11Desktop::show_tooltip(TrayRecord& t)
         a.save_under = True;
         a.event_mask = ExposureMask;
         a.background_pixel = kTooltipGround;
-        m.tooltip = XCreateWindow(m.display, m.root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
-            CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, &a);
+        m.tooltip = XCreateWindow(m.display, m.root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+            CopyFromParent, CWOverrideRedirect | CWSaveUnder | CWEventMask | CWBackPixel, &a);
     }
     // The server's own fixed font: always there, and no font machinery in this layer.
     XFontStruct* font = XQueryFont(m.display, XGContextFromGC(m.gc));
@@ -271,7 +274,8 @@ void X11Desktop::show_tooltip(TrayRecord& t)
     m.tooltip_for = t.id;
     m.tooltip_size = { width, height };
     XStoreName(m.display, m.tooltip, t.tooltip.c_str());
-    XMoveResizeWindow(m.display, m.tooltip, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XMoveResizeWindow(
+        m.display, m.tooltip, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XMapRaised(m.display, m.tooltip);
     XFlush(m.display);
 }

@@ -3,6 +3,7 @@
 #include "platform/framework/application.h"
 #include "platform/framework/controls/menu_window.h"
 #include "platform/skin/controls/skin_engine.h"
+#include "platform/skin/controls/skin_menu.h"
 #include "platform/skin/controls/skin_paint.h"
 #include "platform/skin/controls/skin_properties.h"
 
@@ -345,21 +346,28 @@ TSeSkinForm::Area TSeSkinForm::HitTest(desktop::Point p, int* button) const
 
 // Painting.
 
+// The system-menu icon: the window's icon, else the application's, at the small-icon size.
+void TSeSkinForm::UpdateSmallIcon()
+{
+    const gfx::Image* source = m_form && !m_form->Icon().empty() ? &m_form->Icon()
+        : fw::Application                                        ? &fw::Application->Icon()
+                                                                 : nullptr;
+    cairo_surface_t* surface = source && !source->empty() ? source->surface() : nullptr;
+    if (surface == m_small_icon_of)
+        return;
+    m_small_icon_of = surface;
+    m_small_icon = gfx::Image();
+    if (!surface)
+        return;
+    m_small_icon = gfx::Image(kSmallIconSize, kSmallIconSize);
+    gfx::Canvas icon(m_small_icon.surface());
+    icon.draw_image_scaled(*source, { 0, 0, kSmallIconSize, kSmallIconSize });
+}
+
 void TSeSkinForm::PaintFrame(gfx::Canvas& canvas, desktop::Rect window)
 {
     UpdateShape();
-    const gfx::Image& source
-        = !m_form || m_form->Icon().empty() ? fw::Application ? fw::Application->Icon() : m_small_icon
-                                            : m_form->Icon();
-    if (source.empty()) {
-        m_small_icon = gfx::Image();
-        m_small_icon_of = nullptr;
-    } else if (source.surface() != m_small_icon_of && &source != &m_small_icon) {
-        m_small_icon = gfx::Image(kSmallIconSize, kSmallIconSize);
-        gfx::Canvas icon(m_small_icon.surface());
-        icon.draw_image_scaled(source, { 0, 0, kSmallIconSize, kSmallIconSize });
-        m_small_icon_of = source.surface();
-    }
+    UpdateSmallIcon();
     bool active = m_form && m_form->Active();
     std::vector<Command> buttons = Buttons();
     std::vector<CaptionButtonFace> faces;
@@ -402,7 +410,8 @@ void TSeSkinForm::PaintPlain(gfx::Canvas& canvas, desktop::Rect window, const Fr
         canvas.draw_image(*look.icon, IconRect().origin());
     gfx::Font font = gfx::Font::get({ "Tahoma", -13, gfx::kBold });
     int left = look.icon ? IconRect().right() + 4 : in.left + 4;
-    int right = look.buttons.empty() ? window.width - in.right : ButtonRect(static_cast<int>(look.buttons.size()) - 1).x;
+    int right = look.buttons.empty() ? window.width - in.right
+                                     : ButtonRect(static_cast<int>(look.buttons.size()) - 1).x;
     desktop::Rect title { left, 0, std::max(0, right - left - 2), in.top };
     canvas.save();
     canvas.clip(title);
@@ -430,7 +439,8 @@ void TSeSkinForm::UpdateShape()
         return;
     m_shape_size = size;
     const FrameSkin* s = Skin();
-    fw::Application->Desktop().set_shape(m_form->HandleIfExists(), s ? s->Shape(size) : std::vector<desktop::Rect> {});
+    fw::Application->Desktop().set_shape(
+        m_form->HandleIfExists(), s ? s->Shape(size) : std::vector<desktop::Rect> {});
 }
 
 void TSeSkinForm::InvalidateButton(int button)
@@ -464,7 +474,8 @@ void TSeSkinForm::FrameStateChanged()
         return;
     // A form is placed anew at each showing (centred, for instance); a maximised one fills the
     // work area again as soon as it is up.
-    if (m_window_state == TSeWindowState::kwsMaximized && m_form->Visible() && m_form->BoundsRect() != WorkArea())
+    if (m_window_state == TSeWindowState::kwsMaximized && m_form->Visible()
+        && m_form->BoundsRect() != WorkArea())
         PlaceWindow(WorkArea());
     m_form->InvalidateWindowRect({ 0, 0, m_form->Width(), Insets().top });
 }
@@ -1043,10 +1054,7 @@ void TSeSkinForm::ShowSystemMenu(desktop::Point screen)
 
 fw::MenuStyle TSeSkinForm::SystemMenuStyle() const
 {
-    fw::MenuStyle style;
-    if (m_sys_menu_drop_shadow)
-        style.shadow_width = m_sys_menu_shadow_width;
-    return style;
+    return MenuStyleFor(m_skin_engine, m_sys_menu_drop_shadow, m_sys_menu_shadow_width);
 }
 
 } // namespace skin

@@ -152,8 +152,21 @@ public:
     static constexpr int kMinHeight = 60;
 
 private:
-    enum class Area { None, Client, Caption, Icon, Button, Left, Right, Top, Bottom, TopLeft, TopRight,
-        BottomLeft, BottomRight };
+    enum class Area {
+        None,
+        Client,
+        Caption,
+        Icon,
+        Button,
+        Left,
+        Right,
+        Top,
+        Bottom,
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight
+    };
     enum class Command { Close, Maximize, Minimize, Rollup, Tray, Help };
     class TrayTarget;
 
@@ -170,6 +183,7 @@ private:
     void RunButton(Command);
     void PaintPlain(gfx::Canvas&, desktop::Rect window, const FrameLookState&);
     void UpdateShape();
+    void UpdateSmallIcon();
     desktop::Rect WorkArea() const;
     desktop::Rect PrimaryWorkArea() const;
     void EndTracking();
