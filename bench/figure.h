@@ -14,8 +14,8 @@
 
 namespace bench {
 
-inline void figure(const char* name, double value, const char* unit, double reference, const char* reference_is,
-    const char* aim)
+inline void figure(const char* name, double value, const char* unit, double reference,
+    const char* reference_is, const char* aim)
 {
     std::printf("FIGURE %s %.6g %s REF %.6g %s AIM %s\n", name, value, unit, reference, reference_is, aim);
     std::fflush(stdout);

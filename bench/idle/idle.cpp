@@ -1,7 +1,7 @@
 // The idle tool: the real program on a private Xvfb with openbox and tint2, its window up and
 // painted, left alone for 10 s. Its wake-ups (voluntary context switches of all its threads) and
-// its processor time (user plus system, from the scheduler's account) over those 10 s; the median of several runs. The aim is no
-// wake-up at all.
+// its processor time (user plus system, from the scheduler's account) over those 10 s; the median of several
+// runs. The aim is no wake-up at all.
 //
 // usage: bench_idle [runs=3]
 
@@ -87,7 +87,8 @@ int main(int argc, char** argv)
         const std::uint32_t before = session.pixel(640, 512);
         auto tool = session.start({ TM_TOOL });
         if (!session.wait_until([&] { return session.pixel(640, 512) != before; }, 10000)) {
-            std::fprintf(stderr, "bench_idle: the window did not come up: %s\n", tool->error_output().c_str());
+            std::fprintf(
+                stderr, "bench_idle: the window did not come up: %s\n", tool->error_output().c_str());
             return 1;
         }
         sleep_s(1); // for the window manager and the panel to settle

@@ -69,7 +69,8 @@ void measure(int dpi)
     // The aims are set at 96 DPI.
     const std::string at = "_" + std::to_string(dpi) + "dpi";
     bench::figure(("full_paint" + at).c_str(), full / 1e6, "ms", 2, "aim", dpi == 96 ? "value<2" : "-");
-    bench::figure(("label_repaint" + at).c_str(), label / 1e6, "ms", 0.3, "aim", dpi == 96 ? "value<0.3" : "-");
+    bench::figure(
+        ("label_repaint" + at).c_str(), label / 1e6, "ms", 0.3, "aim", dpi == 96 ? "value<0.3" : "-");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Reading the two forms from their embedded definitions, with every binary property at its full
 // size: the glyphs, the icon, and a skin store of the original's size (182,556 bytes, as hex) in
-// place of whatever the build embedded. Prints the median of many reads; asserts nothing.
+// place of whatever the build embedded. Prints the median of many reads; asserts nothing. The
+// windows themselves are created from the definitions as built: their skin engines read the store
+// at creation, which noise in its place would fail.
 
 #include "bench/figure.h"
 #include "forms/UTickmtr.h"
@@ -69,9 +71,6 @@ int main()
     forms::InitializeUnits();
     static const std::string main_text = with_full_skin("TFORMTICKMETER");
     static const std::string about_text = with_full_skin("TABOUTBOX");
-    fw::RegisterResource("TFORMTICKMETER", main_text);
-    fw::RegisterResource("TABOUTBOX", about_text);
-
     const int runs = 101;
     double parse_main = median_ms(runs, [] { fw::ParseForm(main_text); });
     double parse_about = median_ms(runs, [] { fw::ParseForm(about_text); });
@@ -84,11 +83,15 @@ int main()
 
     std::printf("bench_reader: form texts of %zu and %zu bytes, skin store %zu bytes as hex, median of %d\n",
         main_text.size(), about_text.size(), kSkinSize, runs);
+    std::printf("  (created from the built definitions of %zu and %zu bytes)\n",
+        fw::RequireResource("TFORMTICKMETER").size(), fw::RequireResource("TABOUTBOX").size());
     std::printf("  parse TFORMTICKMETER        %8.3f ms\n", parse_main);
     std::printf("  parse TABOUTBOX             %8.3f ms\n", parse_about);
     std::printf("  create TFormTickmeter       %8.3f ms\n", read_main);
     std::printf("  create TAboutBox            %8.3f ms\n", read_about);
+    std::printf("  parse both                  %8.3f ms  (aim: under 5 ms)\n", parse_main + parse_about);
     std::printf("  create both                 %8.3f ms  (aim: under 5 ms)\n", both);
+    bench::figure("parse_both_forms_full_size", parse_main + parse_about, "ms", 5, "aim", "value<5");
     bench::figure("read_both_forms", both, "ms", 5, "aim", "value<5");
     return 0;
 }

@@ -28,7 +28,8 @@ void save_window(const desktop::HeadlessDesktop& desk, desktop::WindowId id, con
         throw std::runtime_error("no such window for " + path);
     constexpr int kMargin = 12;
     const desktop::Rect r = window->bounds;
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(desk.compose(), cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> screen(
+        desk.compose(), cairo_surface_destroy);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> cut(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width + 2 * kMargin, r.height + 2 * kMargin),
         cairo_surface_destroy);
@@ -61,9 +62,7 @@ int main(int argc, char** argv)
         try {
             switch (step++) {
             case 0: // one measurement, then Stop
-                fw::Application->PostMessage([] {
-                    FormTickmeter->BitBtnStart->Click();
-                });
+                fw::Application->PostMessage([] { FormTickmeter->BitBtnStart->Click(); });
                 fw::Application->PostMessage([] { FormTickmeter->BitBtnStop->Click(); });
                 break;
             case 1:
