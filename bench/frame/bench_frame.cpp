@@ -6,6 +6,7 @@
 //
 // usage: bench_frame [steps=2000]
 
+#include "bench/figure.h"
 #include "forms/UTickmtr.h"
 #include "platform/desktop/headless/headless_desktop.h"
 #include "platform/desktop/x11/x11_desktop.h"
@@ -148,8 +149,13 @@ double x11_step_us(int steps)
 int main(int argc, char** argv)
 {
     int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
-    std::printf("frame drag step, headless: median %.1f us over %d steps\n", headless_step_us(steps), steps);
-    std::fflush(stdout);
-    std::printf("frame drag step, X11:      median %.1f us over %d steps\n", x11_step_us(steps), steps);
+    double headless = headless_step_us(steps);
+    std::printf("frame drag step, headless: median %.1f us over %d steps\n", headless, steps);
+    bench::figure("drag_step_headless", headless, "us", 1000, "aim", "value<1000");
+    double x11 = x11_step_us(steps);
+    std::printf("frame drag step, X11:      median %.1f us over %d steps\n", x11, steps);
+    if (x11 < 0)
+        return 1; // the window did not come up: no figure
+    bench::figure("drag_step_x11", x11, "us", 1000, "aim", "value<1000");
     return 0;
 }

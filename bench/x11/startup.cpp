@@ -106,10 +106,11 @@ long context_switches(pid_t pid)
 
 } // namespace
 
-int main()
+// usage: bench_x11_startup [probe [minimal]] (another build of either, to compare side by side)
+int main(int argc, char** argv)
 {
     xtest::XSession session;
-    const std::string probe = TM_PROBE, minimal = TM_MINIMAL;
+    const std::string probe = argc > 1 ? argv[1] : TM_PROBE, minimal = argc > 2 ? argv[2] : TM_MINIMAL;
     const std::vector<std::string> probe_args { "--at", "200,150" };
     std::vector<double> probe_ms, minimal_ms, probe_kb, minimal_kb;
     for (int i = 0; i < kRuns; ++i) {

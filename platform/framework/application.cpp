@@ -98,11 +98,13 @@ TApplication::TApplication(desktop::Desktop& d)
     Application = this;
     m_desktop.set_sink(m_sink.get());
     RefreshFormatSettings();
+    InstallSignals();
 }
 
 TApplication::~TApplication()
 {
     Teardown();
+    RestoreSignals();
     m_desktop.set_sink(nullptr);
     if (Application == this)
         Application = nullptr;
@@ -171,14 +173,9 @@ void TApplication::RestoreSignals()
 void TApplication::Run()
 {
     m_running = true;
-    InstallSignals();
     struct Guard {
         TApplication& app;
-        ~Guard()
-        {
-            app.m_running = false;
-            app.RestoreSignals();
-        }
+        ~Guard() { app.m_running = false; }
     } guard { *this };
     if (!m_main_form)
         return;
@@ -227,7 +224,7 @@ bool TApplication::Take(Message& m)
     if (s_session_end)
         m_terminated = true;
     if (m_queue.empty())
-        m_desktop.pump();
+        Pump();
     if (!m_queue.empty()) {
         m = std::move(m_queue.front());
         m_queue.pop_front();
@@ -262,10 +259,21 @@ void TApplication::ProcessMessages()
     while (ProcessMessage()) { }
 }
 
+void TApplication::Pump()
+{
+    // The events handed on before an error are queued already; the error is reported like a
+    // handler's, and the loop that asked goes on.
+    try {
+        m_desktop.pump();
+    } catch (...) {
+        HandleException(this);
+    }
+}
+
 bool TApplication::MessagePending()
 {
     if (m_queue.empty())
-        m_desktop.pump();
+        Pump();
     return !m_queue.empty() || !m_paint_pending.empty() || !m_after_paint.empty();
 }
 
@@ -325,6 +333,26 @@ void TApplication::Dispatch(Message& m)
 void TApplication::DispatchInput(const desktop::Event& e)
 {
     using Type = desktop::Event::Type;
+    if (m_input_popup && e.window != m_input_popup && TargetOf(m_input_popup)) {
+        switch (e.type) {
+        case Type::KeyDown:
+        case Type::KeyUp:
+        case Type::MouseMove:
+        case Type::MouseDown:
+        case Type::MouseUp:
+        case Type::MouseDoubleClick: {
+            // Input that reached the queue before the grab began is the popup's as well.
+            desktop::Event to_popup = e;
+            to_popup.window = m_input_popup;
+            if (e.type != Type::KeyDown && e.type != Type::KeyUp)
+                to_popup.pos = e.screen_pos - m_desktop.bounds(m_input_popup).origin();
+            TargetOf(m_input_popup)->HandleEvent(to_popup);
+            return;
+        }
+        default:
+            break;
+        }
+    }
     switch (e.type) {
     case Type::SessionEnd:
         m_terminated = true;
@@ -390,6 +418,8 @@ void TApplication::UnregisterWindow(desktop::WindowId id)
     m_targets.erase(it);
     if (m_active_window == id)
         m_active_window = 0;
+    if (m_input_popup == id)
+        m_input_popup = 0;
     // Input already queued for the window has nowhere to go.
     std::erase_if(
         m_queue, [&](const Message& m) { return m.kind == Message::Kind::Input && m.event.window == id; });
@@ -460,7 +490,6 @@ void TApplication::Teardown()
     if (m_torn_down)
         return;
     m_torn_down = true;
-    RestoreSignals();
     for (TCustomForm* f : m_forms) {
         if (f->HandleIfExists() && f->Visible())
             m_desktop.hide_window(f->HandleIfExists());

@@ -12,7 +12,9 @@
 //   3. an after-paint call, only when nothing of 1 or 2 waits.
 // Loops nest: a handler may call ProcessMessages or show a form modally, and messages are handled
 // inside it. A quit taken by any loop sets the terminated flag, which only the main loop and the
-// modal loops test. SIGTERM and SIGHUP (the session ending) set the flag too, and wake the wait.
+// modal loops test. SIGTERM and SIGHUP (the session ending) set the flag too, and wake the wait;
+// their handler is in place for the application object's whole life, start-up and teardown included.
+// Errors that the desktop raises while the queue takes its events go to HandleException.
 
 #include "platform/desktop/desktop.h"
 #include "platform/framework/component.h"
@@ -106,6 +108,11 @@ public:
 
     // Ends any mouse capture in the tool: the holder is told to cancel its mode.
     void CancelCapture();
+    // The popup that holds the desktop's input grab (0: none). While one does, every key event and
+    // every press, release and move of the mouse goes to it, also what was queued for another
+    // window before the grab began; mouse positions are given in the popup's coordinates.
+    void SetInputPopup(desktop::WindowId id) { m_input_popup = id; }
+    desktop::WindowId InputPopup() const { return m_input_popup; }
 
     // Counts of what the queue has delivered, for tests.
     struct Counters {
@@ -130,6 +137,7 @@ private:
     bool Take(Message&);
     void Dispatch(Message&);
     void DispatchInput(const desktop::Event&);
+    void Pump();
     void Idle() { }
     void ApplyTaskbar();
     void InstallSignals();
@@ -152,6 +160,7 @@ private:
     std::vector<TCustomForm*> m_forms;
     desktop::WindowId m_active_window = 0;
     desktop::WindowId m_taskbar_window = 0;
+    desktop::WindowId m_input_popup = 0;
     Counters m_counters;
     struct sigaction m_old_term { };
     struct sigaction m_old_hup { };

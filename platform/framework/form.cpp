@@ -821,7 +821,9 @@ void TCustomForm::MouseEvent(const desktop::Event& e)
         break;
     case Type::MouseDown:
     case Type::MouseDoubleClick: {
-        if (auto* w = dynamic_cast<TWinControl*>(target); w && w != this && w->CanFocus())
+        // Only the left button moves the focus; a right press opens a context menu and no more.
+        auto* w = dynamic_cast<TWinControl*>(target);
+        if (e.button == desktop::MouseButton::Left && w && w != this && w->CanFocus())
             SetActiveControl(w);
         if (!m_capture)
             SetCaptureControl(target);

@@ -108,7 +108,11 @@ public:
         if (!m_config)
             throw GraphicsError("FcConfigCreate failed");
     }
-    ~FontStore() { FT_Done_FreeType(m_ft); }
+    ~FontStore()
+    {
+        m_faces.clear(); // before the library that owns them
+        FT_Done_FreeType(m_ft);
+    }
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
 
@@ -134,7 +138,17 @@ private:
                 FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8*>(file.c_str()));
     }
 
-    std::vector<FaceInfo> faces_of(const std::string& family)
+    // A family's faces, listed once: the files that may carry it are added on the first look, and
+    // a known family's files carry no other family, so later additions leave its list as it was.
+    const std::vector<FaceInfo>& faces_of(const std::string& family)
+    {
+        auto listed = m_families.find(family);
+        if (listed == m_families.end())
+            listed = m_families.emplace(family, list_faces(family)).first;
+        return listed->second;
+    }
+
+    std::vector<FaceInfo> list_faces(const std::string& family)
     {
         add_files_for(family);
         PatternPtr pattern(FcPatternCreate());
@@ -175,7 +189,7 @@ private:
     // The face of the family closest in style: weight first, then slant.
     std::optional<FaceInfo> choose(const std::string& family, unsigned style)
     {
-        auto faces = faces_of(family);
+        const auto& faces = faces_of(family);
         if (faces.empty())
             return std::nullopt;
         bool bold = style & kBold, italic = style & kItalic;
@@ -188,10 +202,9 @@ private:
     // strikes none of which has that height.
     std::optional<Metrics> metrics_of(const FaceInfo& info, int height)
     {
-        FT_Face raw = nullptr;
-        if (FT_New_Face(m_ft, info.file.c_str(), info.index, &raw) != 0)
+        FT_Face raw = face_of(info);
+        if (!raw)
             return std::nullopt;
-        std::unique_ptr<FT_FaceRec_, FtFaceFree> face(raw);
         if (!FT_IS_SCALABLE(raw)) {
             for (int i = 0; i < raw->num_fixed_sizes; ++i) {
                 if (FT_Select_Size(raw, i) != 0)
@@ -215,6 +228,21 @@ private:
         double em = height < 0 ? -height : std::max(1L, std::lround(height * units / (up + down)));
         return Metrics { em, static_cast<int>(std::lround(up * em / units)),
             static_cast<int>(std::lround(down * em / units)) };
+    }
+
+    // The face opened for its metrics stays open for the process: one open per face, not one per
+    // font that uses it. Nothing but metrics_of uses it (cairo opens its own).
+    FT_Face face_of(const FaceInfo& info)
+    {
+        auto key = std::make_pair(info.file, info.index);
+        auto found = m_faces.find(key);
+        if (found == m_faces.end()) {
+            FT_Face raw = nullptr;
+            if (FT_New_Face(m_ft, info.file.c_str(), info.index, &raw) != 0)
+                raw = nullptr;
+            found = m_faces.emplace(key, std::unique_ptr<FT_FaceRec_, FtFaceFree>(raw)).first;
+        }
+        return found->second.get();
     }
 
     std::shared_ptr<const Font::Impl> resolve(const FontSpec& spec)
@@ -289,6 +317,8 @@ private:
     FT_Library m_ft = nullptr;
     std::unique_ptr<FcConfig, FcConfigFree> m_config;
     std::set<std::string> m_added;
+    std::map<std::string, std::vector<FaceInfo>> m_families;
+    std::map<std::pair<std::string, int>, std::unique_ptr<FT_FaceRec_, FtFaceFree>> m_faces;
     std::mutex m_mutex;
     std::map<std::tuple<std::string, int, unsigned>, std::shared_ptr<const Font::Impl>> m_cache;
 };

@@ -268,10 +268,18 @@ TEST_F(Tool, MeasuringLoopFollowsTheUser)
         { "a separator of two characters shows as a full stop", { { 1, "decimal-long" }, { 2, "stop" } },
             { "start", "exit" }, "I(? +-) M1 M1 I(1002.00 +- stop) E(1002.00 +- stop)" },
     };
+    // However the run ends (a signal in the middle of a measurement too), the scheduling
+    // priorities are back at what they were.
+    const sys::PriorityClass priority_class { 5 };
+    const sys::ThreadPriority thread_priority { 3, 0 };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        system.priority_class = priority_class;
+        system.thread_priority = thread_priority;
         EXPECT_EQ(play(c.during, c.idle), 0);
         EXPECT_EQ(trace, c.trace);
+        EXPECT_EQ(system.priority_class, priority_class);
+        EXPECT_EQ(system.thread_priority, thread_priority);
     }
 }
 
@@ -407,6 +415,53 @@ TEST_F(Tool, AMainFormThatCannotBeReadShowsTheStartUpErrorAndEndsWithOne)
     EXPECT_NE(boxes[0].text.find("Handler BitBtnStartKlick not found"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(FormTickmeter, nullptr);
     EXPECT_TRUE(desk.stacking().empty());
+}
+
+// The session ends (SIGTERM, SIGHUP) while the tool starts: the message loop returns without
+// waiting, and the program ends with 0; a start-up that fails as well still ends with 1, its box
+// closed by the ending session.
+TEST_F(Tool, ASessionEndDuringStartUpEndsTheProgramAtOnce)
+{
+    forms::InitializeUnits();
+    auto saved = fw::FindResource("TFORMTICKMETER");
+    std::string text(reinterpret_cast<const char*>(saved.data()), saved.size());
+    static std::string broken;
+    broken = text.substr(0, text.find("object")) + "object Broken";
+    struct Start {
+        const char* name;
+        int sig;
+        bool form_broken;
+        int code;
+        std::size_t boxes;
+    };
+    const Start cases[] = {
+        { "SIGTERM", SIGTERM, false, 0, 0 },
+        { "SIGHUP", SIGHUP, false, 0, 0 },
+        { "SIGTERM and a main form that cannot be read", SIGTERM, true, 1, 1 },
+    };
+    desk.on_idle = [] {
+        ADD_FAILURE() << "the tool waited";
+        fw::Application->Terminate();
+    };
+    for (const Start& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        trace.clear();
+        if (c.form_broken)
+            fw::RegisterResource("TFORMTICKMETER", broken);
+        int code = fw::RunProgram(desk, [&] {
+            InitializeProgram();
+            std::raise(c.sig);
+            Tickmeter();
+            trace += "E(" + state() + ")";
+        });
+        fw::RegisterResource("TFORMTICKMETER", saved);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(trace, c.form_broken ? "B(" + (boxes.empty() ? "" : boxes[0].text) + ") " : "E(? +-)");
+        EXPECT_TRUE(desk.stacking().empty());
+        EXPECT_TRUE(system.calls.empty()) << "nothing was measured";
+    }
 }
 
 // The display's loss ends the process wherever it happens; the priorities that a measurement has

@@ -32,7 +32,8 @@ void report()
     sched_param param {};
     pthread_getschedparam(pthread_self(), &policy, &param);
     char line[96];
-    int n = std::snprintf(line, sizeof line, "nice=%d policy=%d priority=%d\n", nice, policy, param.sched_priority);
+    int n = std::snprintf(
+        line, sizeof line, "nice=%d policy=%d priority=%d\n", nice, policy, param.sched_priority);
     int fd = open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;

@@ -84,6 +84,28 @@ TEST_F(Routing, RightClickOnADisabledChildTravelsUpToTheForm)
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(Routing, OnlyALeftPressGivesAControlTheFocus)
+{
+    struct Press {
+        desktop::MouseButton button;
+        bool focuses;
+        std::size_t menus; // context menus opened so far
+    };
+    const Press cases[] = {
+        { desktop::MouseButton::Right, false, 1 },
+        { desktop::MouseButton::Middle, false, 1 },
+        { desktop::MouseButton::Left, true, 1 },
+    };
+    for (const Press& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        form->SetActiveControl(nullptr);
+        desk.click(at(*button), c.button);
+        app.ProcessMessages();
+        EXPECT_EQ(button->Focused(), c.focuses);
+        EXPECT_EQ(menu->opened.size(), c.menus);
+    }
+}
+
 TEST_F(Routing, TheMenuKeyOpensAtTheClientAreasCorner)
 {
     desk.key(desktop::Key::Menu);

@@ -106,7 +106,125 @@ TEST_F(Queue, SigtermWhileIdleEndsTheLoopAndRestoresTheHandler)
     EXPECT_EQ(log, (std::vector<std::string> { "idle" }));
     struct sigaction now { };
     sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_NE(now.sa_handler, SIG_DFL) << "kept until the application object goes, teardown included";
+}
+
+// The session may end before the loop runs or while the tool tears down: the signal only sets the
+// flag, the loop then returns without waiting, and the old handler is back once the object is gone.
+TEST(SessionSignals, AreCaughtForTheApplicationObjectsWholeLife)
+{
+    for (int sig : { SIGTERM, SIGHUP }) {
+        SCOPED_TRACE(sig);
+        desktop::HeadlessDesktop desk;
+        {
+            TApplication app { desk };
+            std::raise(sig); // during start-up
+            EXPECT_TRUE(app.Terminated());
+            TestForm* form = nullptr;
+            app.CreateForm(form);
+            desk.on_idle = [&] {
+                ADD_FAILURE() << "the loop waited";
+                app.Terminate();
+            };
+            app.Run();
+            app.Teardown();
+            std::raise(sig); // after teardown, before the object goes
+        }
+        struct sigaction now { };
+        sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}
+
+// A desktop whose pump hands on what waited and then raises an error, as the X11 backend does with
+// an error the server reported for an earlier request.
+class FailingPump final : public desktop::Desktop {
+public:
+    desktop::HeadlessDesktop inner;
+    int failures = 0;
+
+    void pump() override
+    {
+        inner.pump();
+        if (failures > 0) {
+            --failures;
+            throw Exception("BadWindow (invalid Window parameter)");
+        }
+    }
+    void set_sink(desktop::EventSink* s) override { inner.set_sink(s); }
+    std::vector<desktop::Monitor> monitors() const override { return inner.monitors(); }
+    int dpi() const override { return inner.dpi(); }
+    desktop::WindowId create_window(const desktop::WindowParams& p) override
+    {
+        return inner.create_window(p);
+    }
+    void destroy_window(desktop::WindowId w) override { inner.destroy_window(w); }
+    void show_window(desktop::WindowId w, bool activate) override { inner.show_window(w, activate); }
+    void hide_window(desktop::WindowId w) override { inner.hide_window(w); }
+    void set_bounds(desktop::WindowId w, Rect r) override { inner.set_bounds(w, r); }
+    Rect bounds(desktop::WindowId w) const override { return inner.bounds(w); }
+    void set_shape(desktop::WindowId w, const std::vector<Rect>& r) override { inner.set_shape(w, r); }
+    void set_caption(desktop::WindowId w, const std::string& c) override { inner.set_caption(w, c); }
+    void set_icon(desktop::WindowId w, cairo_surface_t* i) override { inner.set_icon(w, i); }
+    void set_taskbar_entry(desktop::WindowId w, const std::string& t) override
+    {
+        inner.set_taskbar_entry(w, t);
+    }
+    void iconify(desktop::WindowId w) override { inner.iconify(w); }
+    void restore(desktop::WindowId w) override { inner.restore(w); }
+    void activate(desktop::WindowId w) override { inner.activate(w); }
+    void set_enabled(desktop::WindowId w, bool e) override { inner.set_enabled(w, e); }
+    void present(desktop::WindowId w, cairo_surface_t* i, Rect r) override { inner.present(w, i, r); }
+    void capture_pointer(desktop::WindowId w) override { inner.capture_pointer(w); }
+    void release_pointer() override { inner.release_pointer(); }
+    bool grab_input(desktop::WindowId w) override { return inner.grab_input(w); }
+    void release_input() override { inner.release_input(); }
+    Point pointer_position() const override { return inner.pointer_position(); }
+    bool tray_host_present() const override { return inner.tray_host_present(); }
+    desktop::TrayIconId add_tray_icon(cairo_surface_t* i, const std::string& t) override
+    {
+        return inner.add_tray_icon(i, t);
+    }
+    void remove_tray_icon(desktop::TrayIconId t) override { inner.remove_tray_icon(t); }
+    bool wait(int timeout_ms) override { return inner.wait(timeout_ms); }
+    void wake() override { inner.wake(); }
+};
+
+TEST(PumpErrors, GoToTheDefaultHandlingAndTheLoopsGoOn)
+{
+    FailingPump desk;
+    TApplication app { desk };
+    app.SetTitle("Meter");
+    TestForm* form = nullptr;
+    app.CreateForm(form);
+    auto* button = new TestButton(form);
+    button->SetBounds(10, 10, 50, 20);
+    button->SetParent(form);
+    std::vector<std::string> log;
+    button->OnClick = [&](TObject*) { log.push_back("click"); };
+    form->Show();
+    app.ProcessMessages();
+    std::vector<MessageBoxInfo> boxes;
+    SetMessageBoxObserver([&](const MessageBoxInfo& info) { boxes.push_back(info); });
+    desk.inner.on_idle = [&] {
+        if (!boxes.empty() && desk.inner.window(boxes.back().window)) {
+            desk.inner.key(desktop::Key::Return);
+        } else if (log.empty()) {
+            desk.inner.click(button->ClientToScreen({ 2, 2 }));
+        } else {
+            app.Terminate();
+        }
+    };
+    // From the processing of pending messages, and from the message loop.
+    desk.failures = 1;
+    EXPECT_NO_THROW(app.ProcessMessages());
+    desk.failures = 1;
+    EXPECT_NO_THROW(app.Run());
+    SetMessageBoxObserver(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Meter");
+    EXPECT_EQ(boxes[0].text, "BadWindow (invalid Window parameter)");
+    EXPECT_EQ(log, (std::vector<std::string> { "click" })) << "the loop went on";
 }
 
 TEST_F(Queue, SessionEndEventTerminates)

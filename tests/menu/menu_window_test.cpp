@@ -4,6 +4,7 @@
 #include "menu_fixture.h"
 
 #include "platform/framework/controls/menu_window.h"
+#include "platform/framework/exceptions.h"
 
 #include <string>
 #include <vector>
@@ -142,6 +143,91 @@ TEST_F(MenuWindow, WithoutTheGrabItClosesAtOnceAndLeavesNothing)
     EXPECT_EQ(fw::TrackMenu(kEntries, kAt), -1);
     EXPECT_EQ(desk.stacking(), std::vector<desktop::WindowId> { form->Handle() });
     EXPECT_EQ(desk.input_grab(), 0u);
+}
+
+// Type-ahead: what the user gave before the menu took the grab (while the tool was busy) reached
+// the queue addressed to the form, and is the menu's all the same.
+TEST_F(MenuWindow, InputQueuedForTheFormBeforeTheGrabGoesToTheMenu)
+{
+    auto* button = new fw::testing::TestButton(form);
+    button->SetBounds(10, 10, 60, 20);
+    button->SetParent(form);
+    form->SetActiveControl(nullptr);
+
+    struct Ahead {
+        const char* name;
+        std::function<void()> give;
+        int chosen;
+    };
+    const Ahead cases[] = {
+        { "Down and Return choose the first entry", [&] { desk.key(Key::Down), desk.key(Key::Return); }, 0 },
+        { "Return alone chooses nothing", [&] { desk.key(Key::Return), desk.key(Key::Escape); }, -1 },
+        { "a click where an entry now lies chooses it, in the menu's coordinates",
+            [&] {
+                desk.mouse_move(entry(3));
+                desk.click(entry(3));
+            },
+            3 },
+        { "a press outside the menu, on a button, closes it", [&] { desk.mouse_down(at(*button)); }, -1 },
+    };
+    for (const Ahead& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.give();
+        EXPECT_EQ(fw::TrackMenu(kEntries, kAt), c.chosen);
+        EXPECT_TRUE(script.empty()) << "the menu waited for more";
+        EXPECT_EQ(desk.input_grab(), 0u);
+        EXPECT_EQ(form->ActiveControl(), nullptr) << "the form saw none of it";
+        app.ProcessMessages();
+    }
+}
+
+// A modal window that comes up inside the menu's loop (an error box for a failing message, a form
+// shown modally by a posted command) closes the menu first, so it gets the input the grab held.
+TEST_F(MenuWindow, AModalWindowOpenedInsideItsLoopClosesItAndTakesTheInput)
+{
+    fw::testing::TestForm* modal = nullptr;
+    app.CreateForm(modal);
+    auto* ok = new fw::testing::TestButton(modal);
+    ok->SetBounds(10, 10, 60, 20);
+    ok->SetParent(modal);
+    ok->OnClick = [&](fw::TObject*) { modal->SetModalResult(fw::mrOk); };
+    std::vector<fw::MessageBoxInfo> boxes;
+    fw::SetMessageBoxObserver([&](const fw::MessageBoxInfo& info) { boxes.push_back(info); });
+    struct Opener {
+        const char* name;
+        std::function<void()> open;
+        std::function<desktop::WindowId()> window;
+        std::function<void()> close; // by the user's input, which the grab would have taken
+    };
+    const Opener cases[] = {
+        { "error box", [] { throw fw::Exception("Paint failed"); },
+            [&] { return boxes.empty() ? 0u : boxes.back().window; }, [&] { desk.key(Key::Return); } },
+        { "modal form", [&] { modal->ShowModal(); }, [&] { return modal->HandleIfExists(); },
+            [&] { desk.click(at(*ok)); } },
+    };
+    for (const Opener& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop::WindowId menu = 0;
+        then([&] {
+            menu = desk.input_grab();
+            app.PostMessage(c.open);
+        });
+        then([&] {
+            EXPECT_EQ(desk.input_grab(), 0u);
+            EXPECT_EQ(desk.window(menu), nullptr);
+            ASSERT_NE(c.window(), 0u);
+            EXPECT_EQ(desk.active_window(), c.window());
+            c.close();
+        });
+        EXPECT_EQ(fw::TrackMenu(kEntries, kAt), -1);
+        EXPECT_TRUE(script.empty());
+        script.clear();
+        const desktop::HeadlessWindow* w = desk.window(c.window());
+        EXPECT_FALSE(w && w->visible) << "the input closed it";
+        EXPECT_EQ(desk.active_window(), form->Handle());
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+    fw::SetMessageBoxObserver(nullptr);
 }
 
 TEST(MenuPlacement, StaysOnTheMonitor)

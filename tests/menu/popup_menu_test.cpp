@@ -104,21 +104,63 @@ TEST_F(PopupMenu, OpeningCopiesItsBlendSettingsOntoItsItems)
 
 TEST_F(PopupMenu, AChoiceWhoseItemIsGoneBeforeDeliveryRunsNothing)
 {
+    // The menu opens, closes and posts its choice inside one message; an item goes before the
+    // posted call is delivered. When another item goes, the choice still runs, so it was pending.
+    struct Gone {
+        const char* name;
+        std::size_t deleted;
+        std::vector<std::string> ran;
+    };
+    const Gone cases[] = {
+        { "another item goes", 3, { "Start" } },
+        { "the chosen item goes", 0, {} },
+    };
+    for (const Gone& c : cases) {
+        SCOPED_TRACE(c.name);
+        right_click(inside());
+        bool opened = false;
+        then([&] {
+            opened = true;
+            desk.key(Key::Down);
+            desk.key(Key::Return);
+        });
+        while (!opened || desk.input_grab() != 0)
+            ASSERT_TRUE(app.ProcessMessage());
+        delete items[c.deleted];
+        items[c.deleted] = nullptr;
+        app.ProcessMessages();
+        std::erase(log, "paint");
+        EXPECT_EQ(log, c.ran);
+        log.clear();
+    }
+}
+
+// A right-click that waited while the first menu was open opens a second menu before the first
+// one's choice is delivered; the choice then closes that menu before its command starts.
+TEST_F(PopupMenu, AChoiceDeliveredInsideAnotherMenusLoopClosesThatMenuFirst)
+{
+    items[2]->OnClick = [&](fw::TObject*) {
+        log.push_back("About");
+        EXPECT_EQ(desk.input_grab(), 0u);
+        EXPECT_EQ(desk.stacking(), std::vector<desktop::WindowId> { form->Handle() });
+    };
+    menu->OnPopup = [&](fw::TObject*) { log.push_back("opened"); };
     right_click(inside());
-    bool opened = false;
-    then([&] {
-        opened = true;
-        desk.key(Key::Down);
+    then([this] {
+        for (int i = 0; i < 3; ++i)
+            desk.key(Key::Down);
         desk.key(Key::Return);
     });
-    // The menu opens, closes and posts its choice inside one message; the item goes before the
-    // posted call is delivered.
-    while (!opened || desk.input_grab() != 0)
-        ASSERT_TRUE(app.ProcessMessage());
-    delete items[0];
+    int second_menus = 0;
+    form->on_paint = [&] {
+        // The first menu has gone; a second right-click reaches the form ahead of the choice.
+        if (second_menus++ == 0)
+            right_click(inside());
+    };
     app.ProcessMessages();
-    std::erase(log, "paint");
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (std::vector<std::string> { "opened", "opened", "About" }));
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(desk.input_grab(), 0u);
 }
 
 } // namespace

@@ -179,7 +179,7 @@ X11Desktop::X11Desktop(const char* display_name)
     XrmInitialize();
     m.read_window_manager();
     read_monitors();
-    read_dpi();
+    read_dpi(true);
     watch_tray_owner();
 }
 
@@ -249,28 +249,48 @@ void X11Desktop::read_monitors()
     m.monitors = std::move(list);
 }
 
-void X11Desktop::read_dpi()
+namespace {
+
+constexpr long kResourceLongs = 1 << 16; // the most of RESOURCE_MANAGER that is read, in 32-bit units
+
+// Xft.dpi of a resource database's text, rounded; 96 without a sound one.
+int dpi_of(const std::string& text)
 {
+    int dpi = 96;
+    if (XrmDatabase db = XrmGetStringDatabase(text.c_str())) {
+        char* kind = nullptr;
+        XrmValue value {};
+        if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr) {
+            double d = std::atof(value.addr);
+            if (d >= 1 && d <= 10000)
+                dpi = static_cast<int>(d + 0.5);
+        }
+        XrmDestroyDatabase(db);
+    }
+    return dpi;
+}
+
+} // namespace
+
+void X11Desktop::read_dpi(bool at_open)
+{
+    // Xlib has read screen 0's RESOURCE_MANAGER while opening the display: at the start that copy
+    // serves, without another round trip before the first window.
+    if (at_open && m.screen == 0) {
+        const char* text = XResourceManagerString(m.display);
+        m.dpi = text ? dpi_of(std::string(text).substr(0, 4 * kResourceLongs)) : 96;
+        return;
+    }
     m.dpi = 96;
     Atom type = 0;
     int format = 0;
     unsigned long n = 0, rest = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m.display, m.root, m.atom(RESOURCE_MANAGER), 0, 1 << 16, False, XA_STRING, &type,
-            &format, &n, &rest, &data)
+    if (XGetWindowProperty(m.display, m.root, m.atom(RESOURCE_MANAGER), 0, kResourceLongs, False, XA_STRING,
+            &type, &format, &n, &rest, &data)
             == Success
         && data && format == 8) {
-        std::string text(reinterpret_cast<const char*>(data), n);
-        if (XrmDatabase db = XrmGetStringDatabase(text.c_str())) {
-            char* kind = nullptr;
-            XrmValue value {};
-            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr) {
-                double dpi = std::atof(value.addr);
-                if (dpi >= 1 && dpi <= 10000)
-                    m.dpi = static_cast<int>(dpi + 0.5);
-            }
-            XrmDestroyDatabase(db);
-        }
+        m.dpi = dpi_of(std::string(reinterpret_cast<const char*>(data), n));
     }
     if (data)
         XFree(data);

@@ -175,7 +175,7 @@ private:
     void draw_tooltip();
     void drop_tray_icons(); // the host has gone, and with it every icon
     void read_monitors();
-    void read_dpi();
+    void read_dpi(bool at_open = false); // at_open: from the copy Xlib read when it opened the display
     void watch_tray_owner();
     void write_names(WindowRecord&);
     void write_state(WindowRecord&);

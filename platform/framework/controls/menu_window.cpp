@@ -60,7 +60,13 @@ public:
 
     void HandleEvent(const desktop::Event&) override;
     void PaintWindow() override;
-    void CancelWindowMode() override { Close(-1); }
+    // Another window's mode (a modal form, an error box) needs the input: the menu goes at once, not
+    // only when its loop next looks, so that the grab is not held over a loop nested inside it.
+    void CancelWindowMode() override
+    {
+        Close(-1);
+        Finish();
+    }
 
 private:
     void Close(int choice);
@@ -113,6 +119,7 @@ int MenuWindow::Run(Point at)
     m_grabbed = m_desk.grab_input(m_window);
     if (!m_grabbed)
         return -1;
+    m_app.SetInputPopup(m_window);
 
     m_open = true;
     while (m_open) {
@@ -127,8 +134,10 @@ void MenuWindow::Finish()
 {
     if (!m_window)
         return;
-    if (m_grabbed)
+    if (m_grabbed) {
         m_desk.release_input();
+        m_app.SetInputPopup(0);
+    }
     m_grabbed = false;
     m_app.UnregisterWindow(m_window);
     m_desk.destroy_window(m_window);

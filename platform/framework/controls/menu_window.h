@@ -18,7 +18,10 @@
 //
 // On closing, in this order: the loop ends, the grab is released, the window is destroyed and the
 // part of the tool's windows that it covered (its shadow included) is invalidated. A caller that
-// runs a command for the choice posts it (PostAfterPaint), so it runs after that repaint.
+// runs a command for the choice posts it (PostAfterPaint), so it runs after that repaint. When the
+// application cancels the windows' modes (a modal form or an error box comes up, perhaps in a loop
+// nested inside the menu's), the menu closes without a choice and releases the grab and destroys
+// its window there and then; its loop ends once the nested one has returned.
 //
 // The drop shadow is drawn without a compositor: the window reaches ShadowWidth pixels beyond the
 // menu to the right and below, and those strips show a darkened copy of what the tool's own windows

@@ -5,9 +5,27 @@
 #include "platform/skin/store/delta_hue.h"
 #include "platform/skin/store/store.h"
 
+#include <algorithm>
+
 namespace skin {
 
+// A store read with a hue: its skin and the look built on it, shared by the engines that carry the
+// same bytes and hue.
+struct TSeSkinEngine::Reading {
+    std::vector<std::uint8_t> stream;
+    int delta_hue = 0;
+    SkinData skin;
+    std::unique_ptr<SkinLook> look;
+};
+
 namespace {
+
+// The readings that some engine still holds.
+std::vector<std::weak_ptr<const TSeSkinEngine::Reading>>& readings()
+{
+    static std::vector<std::weak_ptr<const TSeSkinEngine::Reading>> list;
+    return list;
+}
 
 TSeSkinEngine& engine(fw::TComponent& c)
 {
@@ -61,16 +79,38 @@ TSeSkinEngine::~TSeSkinEngine() = default;
 
 void TSeSkinEngine::ReadSkin()
 {
-    m_look.reset();
-    m_skin.reset();
+    m_reading.reset();
+    auto& list = readings();
+    std::erase_if(list, [](const auto& r) { return r.expired(); });
+    for (const auto& weak : list) {
+        auto held = weak.lock();
+        if (held && held->delta_hue == m_delta_hue && held->stream == m_skin_stream) {
+            m_reading = std::move(held);
+            return;
+        }
+    }
     SkinData data = read_store(m_skin_stream);
     if (!data.has_skin)
         return;
     if (m_delta_hue != 0)
         data = shift_hue(std::move(data), m_delta_hue);
-    auto skin = std::make_unique<SkinData>(std::move(data));
-    m_look = std::make_unique<SkinLook>(*skin);
-    m_skin = std::move(skin);
+    auto reading = std::make_shared<Reading>();
+    reading->stream = m_skin_stream;
+    reading->delta_hue = m_delta_hue;
+    reading->skin = std::move(data);
+    reading->look = std::make_unique<SkinLook>(reading->skin);
+    list.push_back(reading);
+    m_reading = std::move(reading);
+}
+
+const SkinData* TSeSkinEngine::Skin() const
+{
+    return m_reading ? &m_reading->skin : nullptr;
+}
+
+const SkinLook* TSeSkinEngine::Look() const
+{
+    return m_reading ? m_reading->look.get() : nullptr;
 }
 
 void TSeSkinEngine::Loaded()

@@ -3,7 +3,8 @@
 // TSeSkinEngine: holds one window's skin, stored in the form as SkinStream (the skin store's bytes;
 // a single 0 means no skin). The engine reads its store once, when its form has been read
 // (Loaded), turns every image's hue by DeltaHue, and keeps the skin and its look for the linked
-// controls (skin_paint.h). A malformed store raises skin::SkinError from Loaded, so the form's
+// controls (skin_paint.h). Engines that carry the same store and hue share one reading of it (the
+// tool's windows do). A malformed store raises skin::SkinError from Loaded, so the form's
 // creation fails with a clear message.
 
 #include "platform/framework/component.h"
@@ -46,8 +47,10 @@ public:
     void ReadSkin();
     void Loaded() override;
     // The skin read, and its painters; both null when the store holds no skin or was not read.
-    const SkinData* Skin() const { return m_skin.get(); }
-    const SkinLook* Look() const { return m_look.get(); }
+    const SkinData* Skin() const;
+    const SkinLook* Look() const;
+
+    struct Reading;
 
 private:
     int m_delta_hue = 0;
@@ -55,8 +58,7 @@ private:
     std::vector<std::uint8_t> m_skin_stream { 0 };
     std::string m_skin_file;
     fw::DesignInfo m_design;
-    std::unique_ptr<SkinData> m_skin;
-    std::unique_ptr<SkinLook> m_look;
+    std::shared_ptr<const Reading> m_reading;
 };
 
 } // namespace skin

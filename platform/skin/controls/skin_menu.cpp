@@ -214,6 +214,10 @@ void TSeCustomPopupMenu::Popup(int X, int Y)
             return;
         for (int i = 0; i < m_root->Count(); ++i) {
             if (m_root->Items(i) == item) {
+                // Delivered inside another menu's loop, the command still starts with no menu open
+                // and no capture held.
+                if (fw::Application)
+                    fw::Application->CancelCapture();
                 item->Click();
                 return;
             }

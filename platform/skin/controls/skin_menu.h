@@ -11,9 +11,10 @@
 // Popup(X, Y) shows the visible items in a menu window of their own (fw::TrackMenu) and returns once
 // the menu has closed. A choice does not call the item's OnClick from inside the menu: it is posted
 // to run after the menu window has gone and the windows it covered have repainted, so the command
-// starts with no grab or capture held. Only the menu's own settings count while it is open: it
-// copies its blend settings onto its items each time it opens. The menu is always opaque and shown
-// at once: the blend and show-effect settings are kept, not drawn.
+// starts with no grab or capture held (a menu that opened meanwhile is closed first). Only the
+// menu's own settings count while it is open: it copies its blend settings onto its items each time
+// it opens. The menu is always opaque and shown at once: the blend and show-effect settings are
+// kept, not drawn.
 
 #include "platform/framework/control.h"
 #include "platform/framework/controls/menu.h"
