@@ -35,10 +35,12 @@ using desktop::MouseButton;
 
 // The sanitizer build runs a tenth of the passes: its allocator makes each one several times slower.
 // Resident memory may still gain the odd page touched for the first time (more of them under the
-// sanitizer, whose own bookkeeping grows too); a leak of 16 bytes a pass adds 1.5 MiB over the full run.
+// sanitizer, whose own bookkeeping grows by a few hundred KiB from run to run, so its bound is loose:
+// there the leak checker at exit and the live counts catch what leaks); a leak of 16 bytes a pass
+// adds 1.5 MiB over the release build's full run.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kPasses = 10'000;
-constexpr long kResidentSlackKib = 256;
+constexpr long kResidentSlackKib = 2048;
 #else
 constexpr int kPasses = 100'000;
 constexpr long kResidentSlackKib = 64;
