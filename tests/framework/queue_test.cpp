@@ -95,7 +95,7 @@ TEST_F(Queue, QuitInNestedProcessMessagesSetsFlagAndLoopRunsOn)
     EXPECT_TRUE(desk.window(form->Handle())->visible);
 }
 
-TEST_F(Queue, SigtermWhileIdleEndsTheLoopAndRestoresTheHandler)
+TEST_F(Queue, SigtermWhileIdleEndsTheLoopAndTheHandlerStays)
 {
     desk.on_idle = [this] {
         log.push_back("idle");

@@ -1046,8 +1046,11 @@ void TSeSkinForm::ShowSystemMenu(desktop::Point screen)
     } else if (chosen < static_cast<int>(commands.size())) {
         auto command = commands[static_cast<std::size_t>(chosen)].command;
         fw::Application->PostAfterPaint([this, self, command] {
-            if (alive(self))
-                (this->*command)();
+            if (!alive(self))
+                return;
+            // Delivered inside another menu's loop, the command still runs with no menu open.
+            fw::Application->CancelCapture();
+            (this->*command)();
         });
     }
 }
