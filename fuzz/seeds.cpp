@@ -21,7 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <zlib.h>
+
+#include "tests/byte_builders.h"
 
 #ifdef TM_SEEDS_FORMS
 #include "forms/embedded.h"
@@ -87,29 +88,7 @@ struct Dib {
             put32(h, c);
         return h;
     }
-    Bytes rows() const
-    {
-        Bytes out;
-        int stride = (kWidth * bpp + 31) / 32 * 4;
-        for (int r = 0; r < kHeight; ++r) {
-            int y = top_down ? r : kHeight - 1 - r;
-            Bytes row(static_cast<std::size_t>(stride));
-            for (int x = 0; x < kWidth; ++x) {
-                std::uint32_t v = pixels[static_cast<std::size_t>(y * kWidth + x)];
-                if (bpp <= 8) {
-                    int bit = x * bpp;
-                    row[static_cast<std::size_t>(bit / 8)]
-                        |= static_cast<std::uint8_t>(v << (8 - bpp - bit % 8));
-                } else {
-                    for (int k = 0; k < bpp / 8; ++k)
-                        row[static_cast<std::size_t>(x * bpp / 8 + k)]
-                            = static_cast<std::uint8_t>(v >> (8 * k));
-                }
-            }
-            out.insert(out.end(), row.begin(), row.end());
-        }
-        return out;
-    }
+    Bytes rows() const { return testbytes::dib_rows(pixels, kWidth, kHeight, bpp, top_down); }
     Bytes bmp() const
     {
         Bytes f { 'B', 'M' };
@@ -201,28 +180,6 @@ Bytes small_inner_skin()
     return b;
 }
 
-Bytes inflate_all(const Bytes& stream)
-{
-    z_stream zs {};
-    if (inflateInit(&zs) != Z_OK)
-        throw std::runtime_error("inflateInit failed");
-    Bytes out;
-    std::uint8_t chunk[65536];
-    zs.next_in = const_cast<Bytef*>(stream.data());
-    zs.avail_in = static_cast<uInt>(stream.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        throw std::runtime_error("the skin store's zlib stream does not inflate");
-    return out;
-}
-
 Bytes read_file(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -291,7 +248,9 @@ void skin_stores(const fs::path& dir, const std::string& store_file)
     Bytes store = read_file(store_file);
     write(dir / "generated.store", store);
     if (store.size() > 5 && store[0] == 2)
-        write(dir / "generated.inner", inflate_all(Bytes(store.begin() + 5, store.end())));
+        write(dir / "generated.inner",
+            testbytes::inflate_all(
+                Bytes(store.begin() + 5, store.end()), "the skin store's zlib stream does not inflate"));
 }
 
 constexpr std::string_view kSmallForm = R"(object FormTickmeter: TFormTickmeter

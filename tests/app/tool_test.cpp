@@ -14,6 +14,7 @@
 #include "platform/framework/format.h"
 #include "platform/framework/reader/resources.h"
 #include "platform/system/scripted_system.h"
+#include "tests/app/start_up_error.h"
 
 #include <gtest/gtest.h>
 
@@ -389,26 +390,11 @@ TEST_F(Tool, StartsWithTheMainWindowAloneCentredOnOneTaskbarEntry)
 
 TEST_F(Tool, AMainFormThatCannotBeReadShowsTheStartUpErrorAndEndsWithOne)
 {
-    forms::InitializeUnits();
-    auto saved = fw::FindResource("TFORMTICKMETER");
-    std::string text(reinterpret_cast<const char*>(saved.data()), saved.size());
+    std::string text = apptest::main_form_text();
     std::size_t at = text.find("OnClick = BitBtnStartClick");
     ASSERT_NE(at, std::string::npos);
-    static std::string broken;
-    broken = text.substr(0, at) + "OnClick = BitBtnStartKlick" + text.substr(at + 26);
-    fw::RegisterResource("TFORMTICKMETER", broken);
-    desk.on_idle = [&] {
-        ASSERT_EQ(boxes.size(), 1u);
-        for (desktop::WindowId w : desk.stacking()) {
-            if (desk.window(w)->visible) {
-                EXPECT_EQ(w, boxes[0].window) << "only the box shows";
-            }
-        }
-        desk.key(desktop::Key::Return);
-    };
-    int code = RunTickmeter(desk);
-    fw::RegisterResource("TFORMTICKMETER", saved);
-    EXPECT_EQ(code, 1);
+    std::string broken = text.substr(0, at) + "OnClick = BitBtnStartKlick" + text.substr(at + 26);
+    EXPECT_EQ(apptest::run_with_main_form(desk, boxes, broken), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Application Error");
     EXPECT_EQ(boxes[0].text.rfind("Exception EReadError in module ", 0), 0u) << boxes[0].text;

@@ -32,13 +32,7 @@ protected:
             << tool->error_output();
     }
 
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv { std::string("xdotool") };
-        for (const std::string& a : args)
-            argv.push_back(a);
-        EXPECT_EQ(session.run(argv).status, 0);
-    }
+    void xdotool(const std::vector<std::string>& args) { EXPECT_EQ(session.xdotool(args).status, 0); }
 
     // Right-click in the main window, then the third item of the menu: About.
     void choose_about()
@@ -46,34 +40,14 @@ protected:
         xtest::XSession::Geometry g = session.geometry(main_window);
         xdotool({ "mousemove", std::to_string(g.x + g.width / 2), std::to_string(g.y + g.height / 2), "click",
             "3" });
-        EXPECT_TRUE(session.wait_until([&] { return menu_open(); }, kWaitMs)) << tool->error_output();
+        // Keys sent before the menu holds its grab would go to the main window.
+        EXPECT_TRUE(session.wait_until([&] { return menu_open() && session.input_grabbed_elsewhere(); }, kWaitMs))
+            << tool->error_output();
         xdotool({ "key", "Down", "Down", "Down", "Return" });
     }
 
     // Whether a mapped override-redirect window (the popup menu) lies on the root.
-    bool menu_open() const
-    {
-        Window root = DefaultRootWindow(session.display()), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(session.display(), root, &root, &parent, &children, &count))
-            return false;
-        bool found = false;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(session.display(), children[i], &a) && a.override_redirect
-                && a.map_state == IsViewable)
-                found = true;
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    bool viewable(Window w) const
-    {
-        XWindowAttributes a {};
-        return XGetWindowAttributes(session.display(), w, &a) && a.map_state == IsViewable;
-    }
+    bool menu_open() const { return !session.popups().empty(); }
 };
 
 TEST_F(AboutE2E, AboutShowsTheBoxCentredAndEnterClosesIt)
@@ -83,7 +57,7 @@ TEST_F(AboutE2E, AboutShowsTheBoxCentredAndEnterClosesIt)
     ASSERT_TRUE(session.wait_until(
         [&] {
             box = session.find_window("About Tickmeter");
-            return box != 0 && viewable(box);
+            return box != 0 && session.viewable(box);
         },
         kWaitMs))
         << tool->error_output();
@@ -107,9 +81,9 @@ TEST_F(AboutE2E, AboutShowsTheBoxCentredAndEnterClosesIt)
 
     std::printf("about box on the screen: %d,%d %dx%d\n", g.x, g.y, g.width, g.height);
     xdotool({ "key", "Return" });
-    EXPECT_TRUE(session.wait_until([&] { return !viewable(box); }, kWaitMs));
+    EXPECT_TRUE(session.wait_until([&] { return !session.viewable(box); }, kWaitMs));
     EXPECT_FALSE(tool->wait_exit(0)) << "the tool goes on";
-    EXPECT_TRUE(viewable(main_window));
+    EXPECT_TRUE(session.viewable(main_window));
 }
 
 } // namespace

@@ -20,13 +20,6 @@ constexpr std::uint32_t kProbeColour = 0x2050c0;
 constexpr int kWidth = 387;
 constexpr int kHeight = 237;
 
-std::string hex(Window w)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", w);
-    return text;
-}
-
 class DesktopE2E : public ::testing::Test {
 protected:
     xtest::XSession session;
@@ -34,10 +27,11 @@ protected:
     Window window = 0;
 
     // Starts the probe and waits until its first frame is on the screen.
-    void start_probe(std::vector<std::string> args = {})
+    void start_probe(const std::vector<std::string>& args = {})
     {
-        args.insert(args.begin(), TM_PROBE);
-        probe = session.start(args);
+        std::vector<std::string> argv { TM_PROBE };
+        argv.insert(argv.end(), args.begin(), args.end());
+        probe = session.start(argv);
         ASSERT_TRUE(probe->wait_for_line("painted", kWaitMs)) << probe->error_output();
         ASSERT_TRUE(
             session.wait_until([&] { return (window = session.find_window("Probe ")) != 0; }, kWaitMs));
@@ -109,11 +103,9 @@ TEST_F(DesktopE2E, ExactlyOneTaskbarEntryWithTheTitle)
     std::vector<Window> ours;
     ASSERT_TRUE(session.wait_until(
         [&] { return (ours = session.windows_of_pid(probe->pid())).size() == 3; }, kWaitMs));
-    Atom skip = session.atom("_NET_WM_STATE_SKIP_TASKBAR");
     std::vector<Window> listed;
     for (Window w : ours) {
-        std::vector<long> state = session.cardinals(w, "_NET_WM_STATE", XA_ATOM);
-        if (std::find(state.begin(), state.end(), static_cast<long>(skip)) == state.end())
+        if (!session.skips_taskbar(w))
             listed.push_back(w);
     }
     ASSERT_EQ(listed.size(), 1u);
@@ -144,7 +136,7 @@ TEST_F(DesktopE2E, CloseRequestsReachTheProgram)
     const Case cases[] = {
         { "wmctrl -c",
             [](Window w) {
-                return std::vector<std::string> { "wmctrl", "-i", "-c", hex(w) };
+                return std::vector<std::string> { "wmctrl", "-i", "-c", xtest::hex(w) };
             } },
         { "Alt+F4",
             [](Window w) {
@@ -165,10 +157,7 @@ TEST_F(DesktopE2E, CloseRequestsReachTheProgram)
 TEST_F(DesktopE2E, ClicksAndKeysArriveWithModifiers)
 {
     start_probe({ "--at", "100,100" });
-    auto xdotool = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        EXPECT_EQ(session.run(args).status, 0);
-    };
+    auto xdotool = [&](const std::vector<std::string>& args) { EXPECT_EQ(session.xdotool(args).status, 0); };
     xdotool({ "mousemove", "110", "120" });
     expect_line("MouseMove window=1 pos=10,20");
     xdotool({ "keydown", "shift", "click", "1", "keyup", "shift" });

@@ -49,31 +49,6 @@ desktop::Rect tray_button()
     return r;
 }
 
-// A viewable window below the root's children (inside the tray host's embedder) with this name.
-Window find_embedded(Display* d, Window parent, const std::string& name, int depth = 0)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &n))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        char* wm_name = nullptr;
-        if (depth > 0 && XFetchName(d, children[i], &wm_name) && wm_name && name == wm_name) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
-        }
-        if (wm_name)
-            XFree(wm_name);
-        if (!found)
-            found = find_embedded(d, children[i], name, depth + 1);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // The scheduling state of a running process as /proc shows it.
 struct Scheduling {
     int nice = 0;
@@ -111,13 +86,6 @@ std::optional<Scheduling> scheduling_of(int pid)
     return Scheduling { std::stoi(f[16]), std::stoi(f[38]) };
 }
 
-std::string hex(Window w)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", w);
-    return text;
-}
-
 class FaultsE2E : public ::testing::Test {
 protected:
     std::unique_ptr<xtest::XSession> session;
@@ -149,17 +117,7 @@ protected:
 
     std::vector<std::uint32_t> label_pixels() const
     {
-        const int x = frame.x + left + 12, y = frame.y + top + 80, w = 345, h = 40;
-        std::vector<std::uint32_t> pixels;
-        XImage* image = XGetImage(
-            session->display(), DefaultRootWindow(session->display()), x, y, w, h, AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, i, j) & 0xFFFFFF));
-        XDestroyImage(image);
-        return pixels;
+        return session->pixels(frame.x + left + 12, frame.y + top + 80, 345, 40);
     }
     bool label_changes(std::vector<std::uint32_t>& before, int timeout_ms)
     {
@@ -170,12 +128,7 @@ protected:
         return changed;
     }
 
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv { "xdotool" };
-        argv.insert(argv.end(), args.begin(), args.end());
-        EXPECT_EQ(session->run(argv).status, 0);
-    }
+    void xdotool(const std::vector<std::string>& args) { EXPECT_EQ(session->xdotool(args).status, 0); }
     void click_screen(int x, int y, const char* button = "1")
     {
         xdotool({ "mousemove", std::to_string(x), std::to_string(y), "click", button });
@@ -187,55 +140,20 @@ protected:
     void click_start() { click_client(81 + 37, 168 + 12); }
 
     // The popup menu: a mapped override-redirect window on the root.
-    bool menu_open() const
-    {
-        Window root = DefaultRootWindow(session->display()), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(session->display(), root, &root, &parent, &children, &count))
-            return false;
-        bool found = false;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(session->display(), children[i], &a) && a.override_redirect
-                && a.map_state == IsViewable)
-                found = true;
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
+    bool menu_open() const { return !session->popups().empty(); }
     void open_menu()
     {
         click_client(kClientWidth / 2, 60, "3");
-        ASSERT_TRUE(session->wait_until([&] { return menu_open(); }, kWaitMs)) << tool->error_output();
+        // Keys sent before the menu holds its grab would go to the main window.
+        ASSERT_TRUE(session->wait_until([&] { return menu_open() && session->input_grabbed_elsewhere(); }, kWaitMs))
+            << tool->error_output();
     }
 
-    bool viewable() const
-    {
-        XWindowAttributes a {};
-        return XGetWindowAttributes(session->display(), window, &a) && a.map_state == IsViewable;
-    }
-    bool iconic() const
-    {
-        std::vector<long> state = session->cardinals(window, "WM_STATE", session->atom("WM_STATE"));
-        return !state.empty() && state[0] == IconicState;
-    }
-    bool listed() const
-    {
-        std::vector<Window> list = session->client_list();
-        return std::find(list.begin(), list.end(), window) != list.end();
-    }
-    bool skips_taskbar() const
-    {
-        std::vector<long> state = session->cardinals(window, "_NET_WM_STATE", XA_ATOM);
-        return std::find(
-                   state.begin(), state.end(), static_cast<long>(session->atom("_NET_WM_STATE_SKIP_TASKBAR")))
-            != state.end();
-    }
-    Window tray_icon() const
-    {
-        return find_embedded(session->display(), DefaultRootWindow(session->display()), "Tickmeter");
-    }
+    bool viewable() const { return session->viewable(window); }
+    bool iconic() const { return session->iconic(window); }
+    bool listed() const { return session->listed(window); }
+    bool skips_taskbar() const { return session->skips_taskbar(window); }
+    Window tray_icon() const { return session->find_embedded("Tickmeter"); }
     void click_tray_button(const desktop::Rect& r)
     {
         xtest::XSession::Geometry g = session->geometry(window);
@@ -345,7 +263,7 @@ TEST_F(FaultsE2E, WithoutATrayHostTheWindowIsMinimisedOnTheTaskbarAndComesBack)
         // Minimised with its taskbar entry: the host was the taskbar too, so it is iconic and listed.
         EXPECT_TRUE(session->wait_until([&] { return iconic() && listed() && !skips_taskbar(); }, kWaitMs))
             << "iconic " << iconic() << ", listed " << listed() << ", skips the taskbar " << skips_taskbar();
-        EXPECT_EQ(session->run({ "wmctrl", "-i", "-a", hex(window) }).status, 0);
+        EXPECT_EQ(session->run({ "wmctrl", "-i", "-a", xtest::hex(window) }).status, 0);
         EXPECT_TRUE(session->wait_until([&] { return viewable() && !iconic(); }, kWaitMs));
         tool->signal(SIGTERM);
         EXPECT_EQ(exit_code(), 0) << tool->error_output();

@@ -43,31 +43,6 @@ Offsets button_offsets()
     return o;
 }
 
-// A window below the root's children (inside the tray host's embedder) with this name, or 0.
-Window find_embedded(Display* d, Window parent, const std::string& name, int depth = 0)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &n))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        char* wm_name = nullptr;
-        if (depth > 0 && XFetchName(d, children[i], &wm_name) && wm_name && name == wm_name) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
-        }
-        if (wm_name)
-            XFree(wm_name);
-        if (!found)
-            found = find_embedded(d, children[i], name, depth + 1);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 class FrameE2E : public ::testing::Test {
 protected:
     Offsets buttons = button_offsets();
@@ -81,38 +56,17 @@ protected:
         tool = session.start({ TM_TOOL });
         ASSERT_TRUE(session.wait_until(
             [&] {
-                std::vector<Window> own = session.windows_of_pid(tool->pid());
-                window = own.empty() ? 0 : own.front();
+                window = session.first_window_of_pid(tool->pid());
                 return window && viewable();
             },
             kWaitMs))
             << tool->error_output();
     }
 
-    bool viewable() const
-    {
-        XWindowAttributes a {};
-        return XGetWindowAttributes(session.display(), window, &a) && a.map_state == IsViewable;
-    }
-    bool iconic() const
-    {
-        std::vector<long> state = session.cardinals(window, "WM_STATE", session.atom("WM_STATE"));
-        return !state.empty() && state[0] == IconicState;
-    }
-    bool listed() const
-    {
-        std::vector<Window> list = session.client_list();
-        return std::find(list.begin(), list.end(), window) != list.end();
-    }
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv;
-        argv.reserve(args.size() + 1);
-        argv.push_back("xdotool");
-        for (const std::string& a : args)
-            argv.push_back(a);
-        EXPECT_EQ(session.run(argv).status, 0);
-    }
+    bool viewable() const { return session.viewable(window); }
+    bool iconic() const { return session.iconic(window); }
+    bool listed() const { return session.listed(window); }
+    void xdotool(const std::vector<std::string>& args) { EXPECT_EQ(session.xdotool(args).status, 0); }
     static std::string s(int v) { return std::to_string(v); }
     void click_at(int x, int y, const char* button = "1")
     {
@@ -140,10 +94,7 @@ protected:
             },
             kWaitMs);
     }
-    Window tray_icon() const
-    {
-        return find_embedded(session.display(), DefaultRootWindow(session.display()), "Tickmeter");
-    }
+    Window tray_icon() const { return session.find_embedded("Tickmeter"); }
     bool ends_with_zero()
     {
         std::optional<int> status = tool->wait_exit(kWaitMs);
@@ -179,19 +130,11 @@ TEST_F(FrameE2E, TheTrayButtonSwapsTheTaskbarEntryForAnIconWhoseMenuAndDoubleCli
     Window menu = 0;
     ASSERT_TRUE(session.wait_until(
         [&] {
-            Window root = DefaultRootWindow(session.display()), parent = 0, *children = nullptr;
-            unsigned n = 0;
             menu = 0;
-            if (XQueryTree(session.display(), root, &root, &parent, &children, &n)) {
-                for (unsigned i = 0; i < n; ++i) {
-                    XWindowAttributes a {};
-                    if (XGetWindowAttributes(session.display(), children[i], &a) && a.override_redirect
-                        && a.map_state == IsViewable && a.height > 60)
-                        menu = children[i];
-                }
+            for (Window w : session.popups()) {
+                if (session.geometry(w).height > 60)
+                    menu = w;
             }
-            if (children)
-                XFree(children);
             return menu != 0;
         },
         kWaitMs));

@@ -27,8 +27,7 @@ protected:
         tool = session.start({ TM_TOOL });
         ASSERT_TRUE(session.wait_until(
             [&] {
-                std::vector<Window> own = session.windows_of_pid(tool->pid());
-                window = own.empty() ? 0 : own.front();
+                window = session.first_window_of_pid(tool->pid());
                 return window && showing(kCheckGreen);
             },
             kWaitMs))
@@ -36,12 +35,7 @@ protected:
         xdotool({ "windowactivate", "--sync", std::to_string(window) });
     }
 
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv { std::string("xdotool") };
-        argv.insert(argv.end(), args.begin(), args.end());
-        EXPECT_EQ(session.run(argv).status, 0);
-    }
+    void xdotool(const std::vector<std::string>& args) { EXPECT_EQ(session.xdotool(args).status, 0); }
 
     // Whether a colour shows in the row of the buttons' glyphs, the lowest 45 pixels of the window.
     bool showing(std::uint32_t colour) const

@@ -26,8 +26,7 @@ protected:
         tool = session.start({ TM_TOOL });
         ASSERT_TRUE(session.wait_until(
             [&] {
-                std::vector<Window> own = session.windows_of_pid(tool->pid());
-                window = own.empty() ? 0 : own.front();
+                window = session.first_window_of_pid(tool->pid());
                 return window
                     && session.pixel(session.geometry(window).x + 5, session.geometry(window).y + 5);
             },
@@ -36,33 +35,13 @@ protected:
         frame = session.geometry(window);
     }
 
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> argv;
-        argv.reserve(args.size() + 1);
-        argv.push_back("xdotool");
-        for (const std::string& a : args)
-            argv.push_back(a);
-        EXPECT_EQ(session.run(argv).status, 0);
-    }
+    void xdotool(const std::vector<std::string>& args) { EXPECT_EQ(session.xdotool(args).status, 0); }
 
     // Mapped override-redirect windows on the root: the menu, once it is open.
     std::set<Window> popups() const
     {
-        std::set<Window> found;
-        Window root = DefaultRootWindow(session.display()), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(session.display(), root, &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(session.display(), children[i], &a) && a.override_redirect
-                && a.map_state == IsViewable)
-                found.insert(children[i]);
-        }
-        if (children)
-            XFree(children);
-        return found;
+        std::vector<Window> found = session.popups();
+        return { found.begin(), found.end() };
     }
 
     bool pointer_grabbed_elsewhere() const
@@ -132,6 +111,8 @@ TEST_F(MenuE2E, StartFromTheMenuMeasuresAndExitEndsTheTool)
     std::uint64_t idle = fingerprint();
     Window menu = open_menu();
     ASSERT_NE(menu, 0u) << tool->error_output();
+    // Keys sent before the menu holds its grab would go to the main window.
+    ASSERT_TRUE(session.wait_until([&] { return session.input_grabbed_elsewhere(); }, kWaitMs));
     xdotool({ "key", "Down", "Return" });
     EXPECT_TRUE(closed(menu));
     // The rate label takes its first figure (and the buttons change) once the first pass is done.
@@ -139,6 +120,7 @@ TEST_F(MenuE2E, StartFromTheMenuMeasuresAndExitEndsTheTool)
 
     menu = open_menu();
     ASSERT_NE(menu, 0u) << tool->error_output();
+    ASSERT_TRUE(session.wait_until([&] { return session.input_grabbed_elsewhere(); }, kWaitMs));
     xdotool({ "key", "Down", "Down", "Down", "Down", "Return" });
     std::optional<int> status = tool->wait_exit(kWaitMs);
     ASSERT_TRUE(status);

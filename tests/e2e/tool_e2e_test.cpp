@@ -19,13 +19,6 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int kClientWidth = 377, kClientHeight = 203;
 
-std::string hex(Window w)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", w);
-    return text;
-}
-
 class ToolE2E : public ::testing::Test {
 protected:
     xtest::XSession session;
@@ -51,23 +44,13 @@ protected:
     // The rate label's strip of the page, as 0xRRGGBB pixels.
     std::vector<std::uint32_t> label_pixels() const
     {
-        const int x = frame.x + left + 12, y = frame.y + top + 80, w = 345, h = 40;
-        std::vector<std::uint32_t> pixels;
-        XImage* image = XGetImage(
-            session.display(), DefaultRootWindow(session.display()), x, y, w, h, AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, i, j) & 0xFFFFFF));
-        XDestroyImage(image);
-        return pixels;
+        return session.pixels(frame.x + left + 12, frame.y + top + 80, 345, 40);
     }
 
     void click_client(int x, int y)
     {
         EXPECT_EQ(session
-                      .run({ "xdotool", "mousemove", std::to_string(frame.x + left + x),
+                      .xdotool({ "mousemove", std::to_string(frame.x + left + x),
                           std::to_string(frame.y + top + y), "click", "1" })
                       .status,
             0);
@@ -102,11 +85,9 @@ TEST_F(ToolE2E, OneCentredWindowWithOneTaskbarEntry)
     EXPECT_EQ(frame.x, (1280 - frame.width) / 2);
     EXPECT_EQ(frame.y, (1024 - frame.height) / 2);
     std::vector<Window> ours = session.windows_of_pid(tool->pid());
-    Atom skip = session.atom("_NET_WM_STATE_SKIP_TASKBAR");
     std::vector<Window> listed;
     for (Window w : ours) {
-        std::vector<long> state = session.cardinals(w, "_NET_WM_STATE", XA_ATOM);
-        if (std::find(state.begin(), state.end(), static_cast<long>(skip)) == state.end())
+        if (!session.skips_taskbar(w))
             listed.push_back(w);
     }
     EXPECT_EQ(listed, std::vector<Window> { window }) << "the about box is not shown";
@@ -129,7 +110,7 @@ TEST_F(ToolE2E, StartMeasuresUntilStopAndTheTaskbarCloseEndsTheTool)
     // The click waits for the measurement under way, whose figure comes; then the label stays.
     label_changes(shown, 2000);
     EXPECT_FALSE(label_changes(shown, 2000)) << "still measuring after Stop";
-    EXPECT_EQ(session.run({ "wmctrl", "-i", "-c", hex(window) }).status, 0);
+    EXPECT_EQ(session.run({ "wmctrl", "-i", "-c", xtest::hex(window) }).status, 0);
     EXPECT_EQ(exit_code(), 0) << tool->error_output();
 }
 
@@ -153,7 +134,7 @@ TEST_F(ToolE2E, ABrokenFormShowsTheStartUpErrorAndEndsWithOne)
     EXPECT_EQ(session.find_window("Tickmeter "), 0u) << "no main window";
     EXPECT_EQ(session.windows_of_pid(tool->pid()), std::vector<Window> { box });
     EXPECT_EQ(
-        session.run({ "xdotool", "windowactivate", "--sync", std::to_string(box), "key", "Return" }).status,
+        session.xdotool({ "windowactivate", "--sync", std::to_string(box), "key", "Return" }).status,
         0);
     EXPECT_EQ(exit_code(), 1) << tool->error_output();
 }

@@ -5,8 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -328,6 +330,13 @@ XSession::Result XSession::run(const std::vector<std::string>& argv, int timeout
     return result;
 }
 
+XSession::Result XSession::xdotool(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> argv { "xdotool" };
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run(argv);
+}
+
 bool XSession::wait_until(const std::function<bool()>& predicate, int timeout_ms)
 {
     std::int64_t deadline = now_ms() + timeout_ms;
@@ -425,6 +434,102 @@ Window XSession::find_window(const std::string& wm_name) const
     return 0;
 }
 
+Window XSession::first_window_of_pid(int pid) const
+{
+    std::vector<Window> own = windows_of_pid(pid);
+    return own.empty() ? 0 : own.front();
+}
+
+namespace {
+
+Window find_below(Display* d, Window parent, const std::string& name, int depth)
+{
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &n))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        char* wm_name = nullptr;
+        if (depth > 0 && XFetchName(d, children[i], &wm_name) && wm_name && name == wm_name) {
+            XWindowAttributes a {};
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+        }
+        if (wm_name)
+            XFree(wm_name);
+        if (!found)
+            found = find_below(d, children[i], name, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+Window XSession::find_embedded(const std::string& wm_name) const
+{
+    return find_below(m_display, DefaultRootWindow(m_display), wm_name, 0);
+}
+
+bool XSession::input_grabbed_elsewhere() const
+{
+    Window root = DefaultRootWindow(m_display);
+    int pointer = XGrabPointer(m_display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+        CurrentTime);
+    if (pointer == GrabSuccess)
+        XUngrabPointer(m_display, CurrentTime);
+    int keyboard = XGrabKeyboard(m_display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (keyboard == GrabSuccess)
+        XUngrabKeyboard(m_display, CurrentTime);
+    XSync(m_display, False);
+    return pointer == AlreadyGrabbed && keyboard == AlreadyGrabbed;
+}
+
+std::vector<Window> XSession::popups() const
+{
+    std::vector<Window> found;
+    Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes(m_display, children[i], &a) && a.override_redirect
+            && a.map_state == IsViewable)
+            found.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool XSession::viewable(Window w) const
+{
+    XWindowAttributes a {};
+    return XGetWindowAttributes(m_display, w, &a) && a.map_state == IsViewable;
+}
+
+bool XSession::iconic(Window w) const
+{
+    std::vector<long> state = cardinals(w, "WM_STATE", atom("WM_STATE"));
+    return !state.empty() && state[0] == IconicState;
+}
+
+bool XSession::listed(Window w) const
+{
+    std::vector<Window> list = client_list();
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+bool XSession::skips_taskbar(Window w) const
+{
+    std::vector<long> state = cardinals(w, "_NET_WM_STATE", XA_ATOM);
+    return std::find(state.begin(), state.end(), static_cast<long>(atom("_NET_WM_STATE_SKIP_TASKBAR")))
+        != state.end();
+}
+
 XSession::Geometry XSession::geometry(Window w) const
 {
     XWindowAttributes a {};
@@ -446,6 +551,28 @@ std::uint32_t XSession::pixel(int x, int y) const
     std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xffffff;
     XDestroyImage(image);
     return p;
+}
+
+std::vector<std::uint32_t> XSession::pixels(int x, int y, int width, int height) const
+{
+    std::vector<std::uint32_t> out;
+    XImage* image
+        = XGetImage(m_display, DefaultRootWindow(m_display), x, y, width, height, AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            out.push_back(static_cast<std::uint32_t>(XGetPixel(image, i, j) & 0xFFFFFF));
+    XDestroyImage(image);
+    return out;
+}
+
+std::string hex(Window w)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", w);
+    return text;
 }
 
 } // namespace xtest

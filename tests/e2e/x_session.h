@@ -78,6 +78,7 @@ public:
         std::string output;
     };
     Result run(const std::vector<std::string>& argv, int timeout_ms = 10000) const;
+    Result xdotool(const std::vector<std::string>& args) const; // run() with "xdotool" in front
 
     // Waits (bounded) until the predicate holds; the server's events wake the wait.
     bool wait_until(const std::function<bool()>& predicate, int timeout_ms);
@@ -89,11 +90,24 @@ public:
     std::vector<Window> client_list() const; // _NET_CLIENT_LIST
     std::vector<Window> windows_of_pid(int pid) const; // in _NET_CLIENT_LIST
     Window find_window(const std::string& wm_name) const; // a mapped top-level by its WM_NAME
+    Window first_window_of_pid(int pid) const; // the first of windows_of_pid, or 0
+    // A viewable window below the root's children (inside a tray host's embedder) by its WM_NAME, or 0.
+    Window find_embedded(const std::string& wm_name) const;
+    std::vector<Window> popups() const; // mapped override-redirect windows on the root
+    // Whether another client holds the pointer and the keyboard (a menu of the program under test,
+    // once its grab has been taken): tried with a grab of our own, given back at once.
+    bool input_grabbed_elsewhere() const;
+    bool viewable(Window) const;
+    bool iconic(Window) const; // WM_STATE is IconicState
+    bool listed(Window) const; // in _NET_CLIENT_LIST
+    bool skips_taskbar(Window) const; // _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;
     };
     Geometry geometry(Window) const; // on the root
     std::uint32_t pixel(int x, int y) const; // 0xRRGGBB of the screen (the root's contents)
+    // A rectangle of the screen, row by row as 0xRRGGBB; empty when the server gives no image.
+    std::vector<std::uint32_t> pixels(int x, int y, int width, int height) const;
 
 private:
     std::string m_name;
@@ -103,5 +117,8 @@ private:
     bool m_window_manager = false;
     Display* m_display = nullptr;
 };
+
+// A window's id as wmctrl takes it: "0x" and hexadecimal digits.
+std::string hex(Window);
 
 } // namespace xtest

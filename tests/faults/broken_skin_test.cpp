@@ -8,6 +8,7 @@
 #include "platform/desktop/headless/headless_desktop.h"
 #include "platform/framework/application.h"
 #include "platform/framework/reader/resources.h"
+#include "tests/app/start_up_error.h"
 #include "tests/faults/broken_skin.h"
 
 #include <gtest/gtest.h>
@@ -20,25 +21,12 @@ namespace {
 TEST(BrokenSkin, TheStartUpErrorShowsAloneAndTheProgramEndsWithOne)
 {
     desktop::HeadlessDesktop desk;
-    forms::InitializeUnits();
-    auto saved = fw::FindResource("TFORMTICKMETER");
-    static std::string broken;
-    broken = with_broken_skin(std::string(reinterpret_cast<const char*>(saved.data()), saved.size()));
-    ASSERT_NE(broken, std::string(reinterpret_cast<const char*>(saved.data()), saved.size()));
-    fw::RegisterResource("TFORMTICKMETER", broken);
+    std::string text = apptest::main_form_text();
+    std::string broken = with_broken_skin(text);
+    ASSERT_NE(broken, text);
     std::vector<fw::MessageBoxInfo> boxes;
     fw::SetMessageBoxObserver([&](const fw::MessageBoxInfo& info) { boxes.push_back(info); });
-    desk.on_idle = [&] {
-        ASSERT_EQ(boxes.size(), 1u);
-        for (desktop::WindowId w : desk.stacking()) {
-            if (desk.window(w)->visible) {
-                EXPECT_EQ(w, boxes[0].window) << "only the box shows";
-            }
-        }
-        desk.key(desktop::Key::Return);
-    };
-    int code = RunTickmeter(desk);
-    fw::RegisterResource("TFORMTICKMETER", saved);
+    int code = apptest::run_with_main_form(desk, boxes, broken);
     fw::SetMessageBoxObserver(nullptr);
     EXPECT_EQ(code, 1);
     ASSERT_EQ(boxes.size(), 1u);

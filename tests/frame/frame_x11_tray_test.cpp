@@ -38,31 +38,6 @@ struct Recorder final : EventSink {
     }
 };
 
-// A window below the root's children (inside a host's embedder) with this name, or 0.
-Window find_embedded(Display* d, Window parent, const std::string& name, int depth = 0)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &n))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) {
-        char* wm_name = nullptr;
-        if (depth > 0 && XFetchName(d, children[i], &wm_name) && wm_name && name == wm_name) {
-            XWindowAttributes a {};
-            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
-                found = children[i];
-        }
-        if (wm_name)
-            XFree(wm_name);
-        if (!found)
-            found = find_embedded(d, children[i], name, depth + 1);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 class X11Tray : public ::testing::Test {
 protected:
     xtest::XSession session;
@@ -94,16 +69,8 @@ protected:
             desk->wait(static_cast<int>(std::min<std::int64_t>(left, 50)));
         }
     }
-    Window icon_window()
-    {
-        return find_embedded(session.display(), DefaultRootWindow(session.display()), "Tickmeter");
-    }
-    void xdotool(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> command { "xdotool" };
-        command.insert(command.end(), args.begin(), args.end());
-        ASSERT_EQ(session.run(command).status, 0);
-    }
+    Window icon_window() { return session.find_embedded("Tickmeter"); }
+    void xdotool(const std::vector<std::string>& args) { ASSERT_EQ(session.xdotool(args).status, 0); }
 };
 
 TEST_F(X11Tray, DocksAtTheHostsSizeAnswersClicksAndShowsItsOwnTooltip)

@@ -1,4 +1,5 @@
 #include "platform/graphics/graphics.h"
+#include "tests/byte_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -40,29 +41,7 @@ struct Dib {
     std::vector<std::uint32_t> pixels;
     bool top_down = false;
 
-    Bytes rows() const
-    {
-        Bytes out;
-        int stride = (width * bpp + 31) / 32 * 4;
-        for (int r = 0; r < height; ++r) {
-            int y = top_down ? r : height - 1 - r;
-            Bytes row(static_cast<std::size_t>(stride));
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t v = pixels[static_cast<std::size_t>(y * width + x)];
-                if (bpp <= 8) {
-                    int bit = x * bpp;
-                    row[static_cast<std::size_t>(bit / 8)]
-                        |= static_cast<std::uint8_t>(v << (8 - bpp - bit % 8));
-                } else {
-                    for (int k = 0; k < bpp / 8; ++k)
-                        row[static_cast<std::size_t>(x * bpp / 8 + k)]
-                            = static_cast<std::uint8_t>(v >> (8 * k));
-                }
-            }
-            out.insert(out.end(), row.begin(), row.end());
-        }
-        return out;
-    }
+    Bytes rows() const { return testbytes::dib_rows(pixels, width, height, bpp, top_down); }
     Bytes header(int stored_height) const
     {
         Bytes h(40);

@@ -12,9 +12,23 @@
 
 namespace menu_testing {
 
+using Script = std::deque<std::function<void()>>;
+
+// Makes the desktop's idle hook play the script's steps one by one.
+inline void play_on_idle(desktop::HeadlessDesktop& desk, Script& script)
+{
+    desk.on_idle = [&script] {
+        if (script.empty())
+            throw std::runtime_error("the loop waits for input that the test did not give");
+        auto step = std::move(script.front());
+        script.pop_front();
+        step();
+    };
+}
+
 struct MenuFixture : fw::testing::AppFixture {
     fw::testing::TestForm* form = nullptr;
-    std::deque<std::function<void()>> script;
+    Script script;
 
     void SetUp() override
     {
@@ -22,13 +36,7 @@ struct MenuFixture : fw::testing::AppFixture {
         form->SetBounds(100, 100, 400, 300);
         form->Show();
         app.ProcessMessages();
-        desk.on_idle = [this] {
-            if (script.empty())
-                throw std::runtime_error("the loop waits for input that the test did not give");
-            auto step = std::move(script.front());
-            script.pop_front();
-            step();
-        };
+        play_on_idle(desk, script);
     }
 
     void then(std::function<void()> step) { script.push_back(std::move(step)); }

@@ -6,6 +6,7 @@
 #include "platform/desktop/headless/headless_desktop.h"
 #include "platform/framework/application.h"
 #include "platform/system/scripted_system.h"
+#include "tests/menu/menu_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ struct TickmeterMenu : ::testing::Test {
     sys::ScriptedSystem system;
     sys::ScopedSystem scoped { system };
     TFormTickmeter* form = nullptr;
-    std::deque<std::function<void()>> script; // played while a loop waits for input
+    menu_testing::Script script; // played while a loop waits for input
     std::vector<std::string> clicked;
     int measurements = 0;
     std::function<void(int)> on_measurement; // after the count of the one under way
@@ -37,13 +38,7 @@ struct TickmeterMenu : ::testing::Test {
         app.CreateForm(form);
         form->Show();
         app.ProcessMessages();
-        desk.on_idle = [this] {
-            if (script.empty())
-                throw std::runtime_error("the loop waits for input that the test did not give");
-            auto step = std::move(script.front());
-            script.pop_front();
-            step();
-        };
+        menu_testing::play_on_idle(desk, script);
         system.on_sleep = [this](unsigned ms) {
             if (ms < 100)
                 return;

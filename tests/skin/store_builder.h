@@ -11,6 +11,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "tests/byte_builders.h"
+
 namespace skintest {
 
 using Bytes = std::vector<uint8_t>;
@@ -57,23 +59,7 @@ inline Bytes deflated(const Bytes& data, int level = 1)
 
 inline Bytes inflated(const Bytes& data)
 {
-    z_stream zs {};
-    inflateInit(&zs);
-    Bytes out;
-    uint8_t chunk[65536];
-    zs.next_in = const_cast<Bytef*>(data.data());
-    zs.avail_in = static_cast<uInt>(data.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        throw std::runtime_error("inflate failed");
-    return out;
+    return testbytes::inflate_all(data, "inflate failed");
 }
 
 // Byte 2, "SELZ", and the zlib stream given.

@@ -119,10 +119,7 @@ TSeSkinButton::TSeSkinButton(fw::TComponent* AOwner)
 
 void TSeSkinButton::SetDefault(bool value)
 {
-    if (value == m_default)
-        return;
-    m_default = value;
-    Invalidate();
+    set_and_redraw(*this, m_default, value);
 }
 
 void TSeSkinButton::SetCancel(bool value)
@@ -193,68 +190,42 @@ void TSeSkinButton::SetNumGlyphs(int count)
 
 void TSeSkinButton::SetShowCaption(bool value)
 {
-    if (value == m_show_caption)
-        return;
-    m_show_caption = value;
-    Invalidate();
+    set_and_redraw(*this, m_show_caption, value);
 }
 
 void TSeSkinButton::SetShowGlyph(bool value)
 {
-    if (value == m_show_glyph)
-        return;
-    m_show_glyph = value;
-    Invalidate();
+    set_and_redraw(*this, m_show_glyph, value);
 }
 
 void TSeSkinButton::SetBlackAndWhiteGlyph(bool value)
 {
-    if (value == m_black_and_white_glyph)
-        return;
-    m_black_and_white_glyph = value;
-    Invalidate();
+    set_and_redraw(*this, m_black_and_white_glyph, value);
 }
 
 void TSeSkinButton::SetTransparent(bool value)
 {
-    if (value == m_transparent)
-        return;
-    m_transparent = value;
-    Invalidate();
+    set_and_redraw(*this, m_transparent, value);
 }
 
 void TSeSkinButton::SetBlend(bool value)
 {
-    if (value == m_blend)
-        return;
-    m_blend = value;
-    Invalidate();
+    set_and_redraw(*this, m_blend, value);
 }
 
 void TSeSkinButton::SetBlendValue(int value)
 {
-    if (value < 0 || value > 255)
-        fw::InvalidPropertyValue();
-    if (value == m_blend_value)
-        return;
-    m_blend_value = value;
-    Invalidate();
+    set_blend_value(*this, m_blend_value, value);
 }
 
 void TSeSkinButton::SetSkinEngine(TSeSkinEngine* engine)
 {
-    if (engine == m_skin_engine)
-        return;
-    m_skin_engine = engine;
-    Invalidate();
+    set_and_redraw(*this, m_skin_engine, engine);
 }
 
 void TSeSkinButton::SetSkinObject(const std::string& name)
 {
-    if (name == m_skin_object)
-        return;
-    m_skin_object = name;
-    Invalidate();
+    set_and_redraw(*this, m_skin_object, name);
 }
 
 ButtonState TSeSkinButton::State() const

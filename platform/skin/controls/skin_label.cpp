@@ -60,10 +60,7 @@ TSeSkinLabel::TSeSkinLabel(fw::TComponent* AOwner)
 
 void TSeSkinLabel::SetAlignment(fw::TAlignment alignment)
 {
-    if (alignment == m_alignment)
-        return;
-    m_alignment = alignment;
-    Invalidate();
+    set_and_redraw(*this, m_alignment, alignment);
 }
 
 void TSeSkinLabel::SetAutoSize(bool value)
@@ -104,44 +101,27 @@ void TSeSkinLabel::FontChanged()
 
 void TSeSkinLabel::SetTransparent(bool value)
 {
-    if (value == m_transparent)
-        return;
-    m_transparent = value;
-    Invalidate();
+    set_and_redraw(*this, m_transparent, value);
 }
 
 void TSeSkinLabel::SetBlend(bool value)
 {
-    if (value == m_blend)
-        return;
-    m_blend = value;
-    Invalidate();
+    set_and_redraw(*this, m_blend, value);
 }
 
 void TSeSkinLabel::SetBlendValue(int value)
 {
-    if (value < 0 || value > 255)
-        fw::InvalidPropertyValue();
-    if (value == m_blend_value)
-        return;
-    m_blend_value = value;
-    Invalidate();
+    set_blend_value(*this, m_blend_value, value);
 }
 
 void TSeSkinLabel::SetSkinEngine(TSeSkinEngine* engine)
 {
-    if (engine == m_skin_engine)
-        return;
-    m_skin_engine = engine;
-    Invalidate();
+    set_and_redraw(*this, m_skin_engine, engine);
 }
 
 void TSeSkinLabel::SetSkinObject(const std::string& name)
 {
-    if (name == m_skin_object)
-        return;
-    m_skin_object = name;
-    Invalidate();
+    set_and_redraw(*this, m_skin_object, name);
 }
 
 void TSeSkinLabel::Paint(gfx::Canvas& canvas)

@@ -3,6 +3,8 @@
 // Helpers shared by the skinned components' property tables.
 
 #include "platform/framework/component.h"
+#include "platform/framework/control.h"
+#include "platform/framework/exceptions.h"
 #include "platform/framework/properties.h"
 
 #include <cstdint>
@@ -32,6 +34,23 @@ template <class T, class Set> void link_reference(const fw::FormValue& v, fw::Re
 inline int read_range(const fw::FormValue& v, int min, int max)
 {
     return static_cast<int>(fw::ReadInteger(v, min, max));
+}
+
+// A property setter's body: stores the value and redraws the control when it changes.
+template <class T> void set_and_redraw(fw::TControl& control, T& field, const T& value)
+{
+    if (value == field)
+        return;
+    field = value;
+    control.Invalidate();
+}
+
+// The setters of the look the skinned button and label share.
+inline void set_blend_value(fw::TControl& control, int& field, int value)
+{
+    if (value < 0 || value > 255)
+        fw::InvalidPropertyValue();
+    set_and_redraw(control, field, value);
 }
 
 } // namespace skin
