@@ -1,6 +1,8 @@
-// Fonts: a private fontconfig configuration lists the faces; FreeType reads the metrics that the
-// classic platform's text measuring rests on (strike ascents, Windows ascent and descent); cairo
-// draws. The configuration, the FreeType library and the resolved fonts live for the process.
+// Fonts: the known families' faces are read from their own files with FreeType, any other family
+// is looked up in a private fontconfig configuration; FreeType reads the metrics that the classic
+// platform's text measuring rests on (strike ascents, Windows ascent and descent); cairo draws with
+// the same FreeType face, so each file is opened once. The faces and the resolved fonts live for
+// the process.
 
 #include "platform/graphics/font_impl.h"
 
@@ -17,7 +19,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <tuple>
 
 namespace gfx {
@@ -45,18 +46,10 @@ struct FcObjectSetFree {
 struct FcFontSetFree {
     void operator()(FcFontSet* p) const { FcFontSetDestroy(p); }
 };
-struct FtFaceFree {
-    void operator()(FT_Face p) const { FT_Done_Face(p); }
+struct CairoFaceFree {
+    void operator()(cairo_font_face_t* p) const { cairo_font_face_destroy(p); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
-
-struct FaceInfo {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool bold = false;
-    bool italic = false;
-};
 
 struct Metrics {
     double pixel_size = 0;
@@ -98,20 +91,96 @@ std::string family_key(std::string_view family)
     return key;
 }
 
+const KnownFamily* known_family(std::string_view family)
+{
+    std::string key = family_key(family);
+    for (const KnownFamily& known : kKnownFamilies)
+        if (family_key(known.family) == key)
+            return &known;
+    return nullptr;
+}
+
+// The FreeType library; every face opened on it holds a reference, so it outlives the last one,
+// whoever lets go of that last (the store, or cairo when its last font on the face goes).
+struct FtLibrary {
+    FT_Library library = nullptr;
+    FtLibrary()
+    {
+        if (FT_Init_FreeType(&library) != 0)
+            throw GraphicsError("FT_Init_FreeType failed");
+    }
+    ~FtLibrary() { FT_Done_FreeType(library); }
+    FtLibrary(const FtLibrary&) = delete;
+    FtLibrary& operator=(const FtLibrary&) = delete;
+};
+
+// One face of one file, opened once for the process: the store reads its metrics and cairo draws
+// with it.
+struct FtFace {
+    struct Strike {
+        double pixel_size = 0;
+        int ascent = 0;
+        int descent = 0;
+    };
+    std::shared_ptr<FtLibrary> library; // declared first: released after the face
+    FT_Face face = nullptr;
+    // A bitmap face's strikes, read when it is opened: cairo sets the face's size as it draws
+    // and remembers the size it set, so nothing else changes it afterwards.
+    std::vector<Strike> strikes;
+
+    FtFace(std::shared_ptr<FtLibrary> lib, const std::string& file, int index)
+        : library(std::move(lib))
+    {
+        if (FT_New_Face(library->library, file.c_str(), index, &face) != 0) {
+            face = nullptr;
+            return;
+        }
+        if (FT_IS_SCALABLE(face))
+            return;
+        for (int i = 0; i < face->num_fixed_sizes; ++i) {
+            if (FT_Select_Size(face, i) != 0)
+                continue;
+            strikes.push_back({ face->available_sizes[i].y_ppem / 64.0,
+                static_cast<int>(std::lround(face->size->metrics.ascender / 64.0)),
+                static_cast<int>(std::lround(-face->size->metrics.descender / 64.0)) });
+        }
+    }
+    ~FtFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+    FtFace(const FtFace&) = delete;
+    FtFace& operator=(const FtFace&) = delete;
+};
+
+// Ties a cairo font face to the FreeType face it draws with.
+const cairo_user_data_key_t kFtFaceKey {};
+
+void release_ft_face(void* holder)
+{
+    delete static_cast<std::shared_ptr<FtFace>*>(holder);
+}
+
+// What fontconfig would report of a face: bold from a weight of semi-bold or more, italic from an
+// italic or oblique face.
+FaceInfo describe(const std::string& file, int index, FT_Face face)
+{
+    bool bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+    bool italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF) {
+        bold = os2->usWeightClass >= 600;
+        italic = italic || (os2->fsSelection & (1u << 0 | 1u << 9));
+    }
+    return { file, index, face->family_name ? face->family_name : "", bold, italic };
+}
+
 class FontStore {
 public:
     FontStore()
+        : m_library(std::make_shared<FtLibrary>())
     {
-        if (FT_Init_FreeType(&m_ft) != 0)
-            throw GraphicsError("FT_Init_FreeType failed");
-        m_config.reset(FcConfigCreate());
-        if (!m_config)
-            throw GraphicsError("FcConfigCreate failed");
-    }
-    ~FontStore()
-    {
-        m_faces.clear(); // before the library that owns them
-        FT_Done_FreeType(m_ft);
     }
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
@@ -128,29 +197,43 @@ public:
         return impl;
     }
 
+    std::optional<std::vector<FaceInfo>> known_faces(std::string_view family)
+    {
+        std::lock_guard lock(m_mutex);
+        return read_known_faces(family);
+    }
+
 private:
-    // Adding a file makes fontconfig read its whole character map, so each file is added only
-    // when a family that may be in it is first looked up.
-    void add_files_for(std::string_view family)
+    // A known family's faces, read from its own files with FreeType; fontconfig is not needed for
+    // them (a test checks that both give the same faces).
+    std::optional<std::vector<FaceInfo>> read_known_faces(std::string_view family)
     {
-        for (const std::string& file : font_files_for(family))
-            if (m_added.insert(file).second)
-                FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8*>(file.c_str()));
+        if (!known_family(family))
+            return std::nullopt;
+        std::vector<FaceInfo> faces;
+        for (const std::string& file : font_files_for(family)) {
+            const FtFace* first = face_of(file, 0);
+            if (!first->face)
+                continue;
+            for (int index = 0; index < first->face->num_faces; ++index)
+                if (const FtFace* f = face_of(file, index); f->face)
+                    faces.push_back(describe(file, index, f->face));
+        }
+        return faces;
     }
 
-    // A family's faces, listed once: the files that may carry it are added on the first look, and
-    // a known family's files carry no other family, so later additions leave its list as it was.
-    const std::vector<FaceInfo>& faces_of(const std::string& family)
-    {
-        auto listed = m_families.find(family);
-        if (listed == m_families.end())
-            listed = m_families.emplace(family, list_faces(family)).first;
-        return listed->second;
-    }
-
+    // Any other family is looked up in a private fontconfig configuration holding every file.
+    // Adding a file makes fontconfig read its whole character map, so that waits for the first
+    // such family.
     std::vector<FaceInfo> list_faces(const std::string& family)
     {
-        add_files_for(family);
+        if (!m_config) {
+            m_config.reset(FcConfigCreate());
+            if (!m_config)
+                throw GraphicsError("FcConfigCreate failed");
+            for (const std::string& file : every_font_file())
+                FcConfigAppFontAddFile(m_config.get(), reinterpret_cast<const FcChar8*>(file.c_str()));
+        }
         PatternPtr pattern(FcPatternCreate());
         std::unique_ptr<FcObjectSet, FcObjectSetFree> objects(
             FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr));
@@ -180,10 +263,22 @@ private:
                 name ? reinterpret_cast<const char*>(name) : family, weight >= FC_WEIGHT_DEMIBOLD,
                 slant != FC_SLANT_ROMAN });
         }
-        std::sort(faces.begin(), faces.end(), [](const FaceInfo& a, const FaceInfo& b) {
-            return std::tie(a.file, a.index) < std::tie(b.file, b.index);
-        });
         return faces;
+    }
+
+    // A family's faces in file order, listed once.
+    const std::vector<FaceInfo>& faces_of(const std::string& family)
+    {
+        auto listed = m_families.find(family);
+        if (listed == m_families.end()) {
+            auto known = read_known_faces(family);
+            std::vector<FaceInfo> faces = known ? std::move(*known) : list_faces(family);
+            std::sort(faces.begin(), faces.end(), [](const FaceInfo& a, const FaceInfo& b) {
+                return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+            });
+            listed = m_families.emplace(family, std::move(faces)).first;
+        }
+        return listed->second;
     }
 
     // The face of the family closest in style: weight first, then slant.
@@ -202,18 +297,14 @@ private:
     // strikes none of which has that height.
     std::optional<Metrics> metrics_of(const FaceInfo& info, int height)
     {
-        FT_Face raw = face_of(info);
+        const FtFace* opened = face_of(info.file, info.index);
+        FT_Face raw = opened->face;
         if (!raw)
             return std::nullopt;
         if (!FT_IS_SCALABLE(raw)) {
-            for (int i = 0; i < raw->num_fixed_sizes; ++i) {
-                if (FT_Select_Size(raw, i) != 0)
-                    continue;
-                int ascent = static_cast<int>(std::lround(raw->size->metrics.ascender / 64.0));
-                int descent = static_cast<int>(std::lround(-raw->size->metrics.descender / 64.0));
-                if (height < 0 ? ascent == -height : ascent + descent == height)
-                    return Metrics { raw->available_sizes[i].y_ppem / 64.0, ascent, descent };
-            }
+            for (const FtFace::Strike& s : opened->strikes)
+                if (height < 0 ? s.ascent == -height : s.ascent + s.descent == height)
+                    return Metrics { s.pixel_size, s.ascent, s.descent };
             return std::nullopt;
         }
         double units = raw->units_per_EM;
@@ -230,19 +321,37 @@ private:
             static_cast<int>(std::lround(down * em / units)) };
     }
 
-    // The face opened for its metrics stays open for the process: one open per face, not one per
-    // font that uses it. Nothing but metrics_of uses it (cairo opens its own).
-    FT_Face face_of(const FaceInfo& info)
+    // Each face is opened once for the process, a failed open remembered as well (face null).
+    const FtFace* face_of(const std::string& file, int index)
+    {
+        auto key = std::make_pair(file, index);
+        auto found = m_faces.find(key);
+        if (found == m_faces.end())
+            found = m_faces.emplace(key, std::make_shared<FtFace>(m_library, file, index)).first;
+        return found->second.get();
+    }
+
+    // The cairo font face drawing with the opened face, made once per face. It holds a reference
+    // to the FreeType face, dropped when cairo destroys it.
+    cairo_font_face_t* cairo_face_of(const FaceInfo& info)
     {
         auto key = std::make_pair(info.file, info.index);
-        auto found = m_faces.find(key);
-        if (found == m_faces.end()) {
-            FT_Face raw = nullptr;
-            if (FT_New_Face(m_ft, info.file.c_str(), info.index, &raw) != 0)
-                raw = nullptr;
-            found = m_faces.emplace(key, std::unique_ptr<FT_FaceRec_, FtFaceFree>(raw)).first;
-        }
-        return found->second.get();
+        auto made = m_cairo_faces.find(key);
+        if (made != m_cairo_faces.end())
+            return made->second.get();
+        face_of(info.file, info.index);
+        const std::shared_ptr<FtFace>& opened = m_faces.at(key);
+        std::unique_ptr<cairo_font_face_t, CairoFaceFree> face(
+            cairo_ft_font_face_create_for_ft_face(opened->face, FT_LOAD_DEFAULT));
+        if (cairo_font_face_status(face.get()) != CAIRO_STATUS_SUCCESS)
+            throw GraphicsError("cairo could not make a font face for " + info.file + ": "
+                + cairo_status_to_string(cairo_font_face_status(face.get())));
+        auto holder = std::make_unique<std::shared_ptr<FtFace>>(opened);
+        if (cairo_font_face_set_user_data(face.get(), &kFtFaceKey, holder.get(), release_ft_face)
+            != CAIRO_STATUS_SUCCESS)
+            throw GraphicsError("cairo could not keep the face of " + info.file);
+        holder.release(); // now cairo's
+        return m_cairo_faces.emplace(key, std::move(face)).first->second.get();
     }
 
     std::shared_ptr<const Font::Impl> resolve(const FontSpec& spec)
@@ -273,28 +382,18 @@ private:
     std::shared_ptr<const Font::Impl> make_impl(
         const FontSpec& spec, const FaceInfo& face, const Metrics& metrics)
     {
-        PatternPtr pattern(FcPatternCreate());
-        if (!pattern)
-            throw GraphicsError("fontconfig could not allocate a pattern");
-        FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8*>(face.file.c_str()));
-        FcPatternAddInteger(pattern.get(), FC_INDEX, face.index);
-        FcPatternAddBool(pattern.get(), FC_ANTIALIAS, FcFalse);
-        FcPatternAddBool(pattern.get(), FC_HINTING, FcTrue);
-        FcPatternAddInteger(pattern.get(), FC_HINT_STYLE, FC_HINT_FULL);
-        FcPatternAddBool(pattern.get(), FC_AUTOHINT, FcFalse);
-        FcPatternAddBool(pattern.get(), FC_EMBEDDED_BITMAP, FcTrue);
-        cairo_font_face_t* font_face = cairo_ft_font_face_create_for_pattern(pattern.get());
-
+        cairo_font_face_t* font_face = cairo_face_of(face);
         cairo_matrix_t size, identity;
         cairo_matrix_init_scale(&size, metrics.pixel_size, metrics.pixel_size);
         cairo_matrix_init_identity(&identity);
+        // No anti-aliasing, full hinting; embedded bitmaps stay on (the face's load flags do not
+        // turn them off).
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
         cairo_scaled_font_t* scaled = cairo_scaled_font_create(font_face, &size, &identity, options);
         cairo_font_options_destroy(options);
-        cairo_font_face_destroy(font_face);
         if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
             std::string why = cairo_status_to_string(cairo_scaled_font_status(scaled));
             cairo_scaled_font_destroy(scaled);
@@ -314,11 +413,13 @@ private:
         return impl;
     }
 
-    FT_Library m_ft = nullptr;
+    // Released in reverse: the cairo faces first (each lets go of its FreeType face when cairo
+    // has no font left on it), then the store's own hold on the faces and the library.
+    std::shared_ptr<FtLibrary> m_library;
+    std::map<std::pair<std::string, int>, std::shared_ptr<FtFace>> m_faces;
+    std::map<std::pair<std::string, int>, std::unique_ptr<cairo_font_face_t, CairoFaceFree>> m_cairo_faces;
     std::unique_ptr<FcConfig, FcConfigFree> m_config;
-    std::set<std::string> m_added;
     std::map<std::string, std::vector<FaceInfo>> m_families;
-    std::map<std::pair<std::string, int>, std::unique_ptr<FT_FaceRec_, FtFaceFree>> m_faces;
     std::mutex m_mutex;
     std::map<std::tuple<std::string, int, unsigned>, std::shared_ptr<const Font::Impl>> m_cache;
 };
@@ -378,18 +479,20 @@ std::vector<std::string> every_font_file()
 
 std::vector<std::string> font_files_for(std::string_view family)
 {
-    std::string key = family_key(family);
-    for (const KnownFamily& known : kKnownFamilies) {
-        if (family_key(known.family) != key)
-            continue;
-        std::vector<std::string> out;
-        std::error_code error;
-        for (const char* name : known.files)
-            if (name && std::filesystem::exists(std::filesystem::path(known.dir) / name, error))
-                out.push_back((std::filesystem::path(known.dir) / name).string());
-        return out;
-    }
-    return every_font_file();
+    const KnownFamily* known = known_family(family);
+    if (!known)
+        return every_font_file();
+    std::vector<std::string> out;
+    std::error_code error;
+    for (const char* name : known->files)
+        if (name && std::filesystem::exists(std::filesystem::path(known->dir) / name, error))
+            out.push_back((std::filesystem::path(known->dir) / name).string());
+    return out;
+}
+
+std::optional<std::vector<FaceInfo>> known_faces(std::string_view family)
+{
+    return store().known_faces(family);
 }
 
 void Font::Impl::ScaledFontFree::operator()(cairo_scaled_font_t* p) const

@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <optional>
+
 namespace gfx {
 
 struct Font::Impl {
@@ -38,5 +40,19 @@ struct Font::Impl {
 // known family's own files, every file for any other family).
 std::vector<std::string> every_font_file();
 std::vector<std::string> font_files_for(std::string_view family);
+
+// A face as a family lists it: its file and index in the file, its family name, bold and italic.
+struct FaceInfo {
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FaceInfo&) const = default;
+};
+
+// A known family's faces, read from its files with FreeType (no fontconfig), in file order; nothing
+// for any other family.
+std::optional<std::vector<FaceInfo>> known_faces(std::string_view family);
 
 } // namespace gfx

@@ -4,8 +4,9 @@
 //
 //   colours   Color: 0xRRGGBB with an alpha byte (0xFF opaque)
 //   images    Image: an owned ARGB32 surface; decoders for BMP and ICO (bounds-checked)
-//   fonts     FontSpec -> Font: family, pixel height, style, resolved through a private fontconfig
-//             configuration holding the tool's fonts, with a stated substitute
+//   fonts     FontSpec -> Font: family, pixel height, style, resolved among the tool's own fonts
+//             (any other family through a private fontconfig configuration), with a stated
+//             substitute; each font file is opened once
 //   canvas    Canvas: rectangles, lines, bevels, clipping, images, text; one per paint
 //
 // Handles (cairo_t, surfaces, font faces, fontconfig patterns) live in RAII types; nothing here
@@ -118,8 +119,9 @@ enum FontStyle : unsigned { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut =
 //   height > 0   height is the cell height (ascent plus descent)
 //   height == 0  the default, -11
 //   beyond 2048 either way: refused with a GraphicsError
-// Resolution, through a private fontconfig configuration (never the user's) that holds the
-// TrueType files of /usr/share/wine/fonts and DejaVu Sans:
+// Resolution, among the TrueType files of /usr/share/wine/fonts and DejaVu Sans (never the user's
+// fonts; the faces of a family other than these files' own are listed by a private fontconfig
+// configuration holding them):
 //   - a family with bitmap strikes ("MS Sans Serif": character heights 11, 13, 16, that is cells
 //     13, 16, 20) takes the strike whose character height (its ascent) or cell height is exactly
 //     the one asked for;

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <strings.h>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +195,58 @@ TEST(FontFiles, AKnownFamilyAddsExactlyTheFilesThatCarryIt)
         EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), carriers[key(family)]);
     }
     EXPECT_EQ(gfx::font_files_for("No Such Family"), every);
+}
+
+} // namespace
+
+namespace {
+
+// A known family's faces come from FreeType alone; they must be the faces, names and styles that
+// a private fontconfig configuration holding the same files lists for the family.
+TEST(FontFiles, AKnownFamilyListsTheFacesFontconfigWould)
+{
+    for (const char* family : { "MS Sans Serif", "ms sans serif", "Tahoma", "DejaVu Sans", "dejavusans" }) {
+        SCOPED_TRACE(family);
+        FcConfig* config = FcConfigCreate();
+        ASSERT_NE(config, nullptr);
+        for (const std::string& file : gfx::font_files_for(family))
+            FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()));
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr);
+        FcFontSet* set = FcFontList(config, pattern, objects);
+        ASSERT_NE(set, nullptr);
+        std::vector<gfx::FaceInfo> expected;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            int index = 0, weight = 0, slant = 0;
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file);
+            for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0)
+                    break;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+            expected.push_back({ reinterpret_cast<const char*>(file), index,
+                reinterpret_cast<const char*>(name), weight >= FC_WEIGHT_DEMIBOLD, slant != FC_SLANT_ROMAN });
+        }
+        FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
+
+        auto faces = gfx::known_faces(family);
+        ASSERT_TRUE(faces.has_value());
+        auto order = [](const gfx::FaceInfo& a, const gfx::FaceInfo& b) {
+            return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+        };
+        std::sort(expected.begin(), expected.end(), order);
+        std::sort(faces->begin(), faces->end(), order);
+        EXPECT_FALSE(faces->empty());
+        EXPECT_EQ(*faces, expected);
+    }
+    EXPECT_FALSE(gfx::known_faces("No Such Family").has_value());
 }
 
 } // namespace
