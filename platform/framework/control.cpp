@@ -165,7 +165,7 @@ void TFont::Assign(const TFont& other)
     Changed();
 }
 
-gfx::FontSpec TFont::Spec() const
+gfx::FontDesc TFont::Desc() const
 {
     unsigned style = 0;
     if (m_style & fsBold)
@@ -182,7 +182,7 @@ gfx::FontSpec TFont::Spec() const
 const gfx::Font& TFont::Handle() const
 {
     if (!m_handle)
-        m_handle = gfx::Font::get(Spec());
+        m_handle = gfx::Font::get(Desc());
     return *m_handle;
 }
 

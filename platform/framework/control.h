@@ -116,7 +116,7 @@ public:
     void Assign(const TFont&);
     bool operator==(const TFont&) const;
 
-    gfx::FontSpec Spec() const;
+    gfx::FontDesc Desc() const;
     // The resolved face (looked up once per change).
     const gfx::Font& Handle() const;
 

@@ -20,7 +20,7 @@ std::function<void(const MessageBoxInfo&)>& observer()
     return hook;
 }
 
-gfx::FontSpec message_font()
+gfx::FontDesc message_font()
 {
     return { "Tahoma", -11, 0 };
 }

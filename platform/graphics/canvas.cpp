@@ -199,9 +199,9 @@ void Canvas::text(const Font& font, Point top_left, std::string_view line, Color
         cairo_show_glyphs(m_cr, run.glyphs.data(), count);
         cairo_translate(m_cr, -1, 0);
     }
-    if (f.spec.style & kUnderline)
+    if (f.desc.style & kUnderline)
         add_rect(m_cr, { 0, 1, run.width, 1 });
-    if (f.spec.style & kStrikeOut)
+    if (f.desc.style & kStrikeOut)
         add_rect(m_cr, { 0, -f.ascent / 3, run.width, 1 });
     cairo_fill(m_cr);
     cairo_restore(m_cr);

@@ -1,8 +1,8 @@
 // Fonts: the known families' faces are read from their own files with FreeType, any other family
 // is looked up in a private fontconfig configuration; FreeType reads the metrics that the classic
-// platform's text measuring rests on (strike ascents, Windows ascent and descent); cairo draws with
-// the same FreeType face, so each file is opened once. The faces and the resolved fonts live for
-// the process.
+// platform's text measuring rests on (strike ascents, the OS/2 table's win ascent and descent); cairo draws
+// with the same FreeType face, so each file is opened once. The faces and the resolved fonts live for the
+// process.
 
 #include "platform/graphics/font_impl.h"
 
@@ -185,14 +185,14 @@ public:
     FontStore(const FontStore&) = delete;
     FontStore& operator=(const FontStore&) = delete;
 
-    std::shared_ptr<const Font::Impl> get(const FontSpec& spec)
+    std::shared_ptr<const Font::Impl> get(const FontDesc& desc)
     {
         std::lock_guard lock(m_mutex);
-        auto key = std::make_tuple(spec.family, spec.height, spec.style);
+        auto key = std::make_tuple(desc.family, desc.height, desc.style);
         auto found = m_cache.find(key);
         if (found != m_cache.end())
             return found->second;
-        auto impl = resolve(spec);
+        auto impl = resolve(desc);
         m_cache.emplace(key, impl);
         return impl;
     }
@@ -354,33 +354,33 @@ private:
         return m_cairo_faces.emplace(key, std::move(face)).first->second.get();
     }
 
-    std::shared_ptr<const Font::Impl> resolve(const FontSpec& spec)
+    std::shared_ptr<const Font::Impl> resolve(const FontDesc& desc)
     {
-        int height = spec.height == 0 ? kDefaultHeight : spec.height;
+        int height = desc.height == 0 ? kDefaultHeight : desc.height;
         if (height < -kMaxHeight || height > kMaxHeight)
-            throw GraphicsError("A font height of " + std::to_string(spec.height)
+            throw GraphicsError("A font height of " + std::to_string(desc.height)
                 + " pixels is out of range (-" + std::to_string(kMaxHeight) + " to "
                 + std::to_string(kMaxHeight) + ")");
-        std::vector<std::string> names { spec.family };
+        std::vector<std::string> names { desc.family };
         for (auto [family, substitute] : kSubstitutes)
-            if (same_family(spec.family, family))
+            if (same_family(desc.family, family))
                 names.emplace_back(substitute);
         names.emplace_back(kFallback);
         for (const auto& name : names) {
-            auto face = choose(name, spec.style);
+            auto face = choose(name, desc.style);
             if (!face)
                 continue;
             auto metrics = metrics_of(*face, height);
             if (!metrics)
                 continue;
-            return make_impl(spec, *face, *metrics);
+            return make_impl(desc, *face, *metrics);
         }
-        throw GraphicsError("No font can be found for \"" + spec.family + "\", " + std::to_string(spec.height)
+        throw GraphicsError("No font can be found for \"" + desc.family + "\", " + std::to_string(desc.height)
             + " pixels, nor the fallback \"" + kFallback + "\"");
     }
 
     std::shared_ptr<const Font::Impl> make_impl(
-        const FontSpec& spec, const FaceInfo& face, const Metrics& metrics)
+        const FontDesc& desc, const FaceInfo& face, const Metrics& metrics)
     {
         cairo_font_face_t* font_face = cairo_face_of(face);
         cairo_matrix_t size, identity;
@@ -401,13 +401,13 @@ private:
         }
 
         auto impl = std::make_shared<Font::Impl>();
-        impl->spec = spec;
+        impl->desc = desc;
         impl->file = face.file;
         impl->family = face.family;
         impl->pixel_size = metrics.pixel_size;
         impl->ascent = metrics.ascent;
         impl->descent = metrics.descent;
-        impl->synthetic_bold = (spec.style & kBold) && !face.bold;
+        impl->synthetic_bold = (desc.style & kBold) && !face.bold;
         impl->scaled.reset(scaled);
         impl->tab_width = 8 * impl->layout("x").width;
         return impl;
@@ -561,17 +561,17 @@ Font::Impl::Run Font::Impl::layout(std::string_view line) const
 
 const Font::Impl& Font::Impl::of(const Font& font)
 {
-    return font.impl ? *font.impl : *store().get(FontSpec {});
+    return font.impl ? *font.impl : *store().get(FontDesc {});
 }
 
-Font Font::get(const FontSpec& spec)
+Font Font::get(const FontDesc& desc)
 {
-    return Font { store().get(spec) };
+    return Font { store().get(desc) };
 }
 
-const FontSpec& Font::spec() const
+const FontDesc& Font::desc() const
 {
-    return Impl::of(*this).spec;
+    return Impl::of(*this).desc;
 }
 
 std::string Font::face_file() const

@@ -20,7 +20,7 @@ struct Font::Impl {
         int width = 0;
     };
 
-    FontSpec spec;
+    FontDesc desc;
     std::string file;
     std::string family;
     double pixel_size = 0;

@@ -4,7 +4,7 @@
 //
 //   colours   Color: 0xRRGGBB with an alpha byte (0xFF opaque)
 //   images    Image: an owned ARGB32 surface; decoders for BMP and ICO (bounds-checked)
-//   fonts     FontSpec -> Font: family, pixel height, style, resolved among the tool's own fonts
+//   fonts     FontDesc -> Font: family, pixel height, style, resolved among the tool's own fonts
 //             (any other family through a private fontconfig configuration), with a stated
 //             substitute; each font file is opened once
 //   canvas    Canvas: rectangles, lines, bevels, clipping, images, text; one per paint
@@ -128,7 +128,7 @@ enum FontStyle : unsigned { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut =
 //   - a bitmap family with no such strike is replaced by its stated substitute: "Tahoma" for
 //     "MS Sans Serif", "DejaVu Sans" for any other;
 //   - a scalable face ("Tahoma", "DejaVu Sans") is drawn at an em of -height pixels, or at the em
-//     whose cell (Windows ascent plus descent, each rounded) is height;
+//     whose cell (the OS/2 win ascent plus descent, each rounded) is height;
 //   - a family that is not there at all falls back to "DejaVu Sans".
 // Bold takes the family's bold face; where there is none it is synthesised as the classic
 // platform does: each glyph is drawn twice, one pixel apart, and its advance grows by one. Italic
@@ -138,11 +138,11 @@ enum FontStyle : unsigned { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut =
 // whole pixels with their embedded strikes where they have them), as on the classic platform at
 // 96 dots per inch with font smoothing off. Advances are whole pixels.
 // Strings are UTF-8; a string that is not valid UTF-8 is read as Latin-1, byte by byte.
-struct FontSpec {
+struct FontDesc {
     std::string family = "MS Sans Serif";
     int height = -11;
     unsigned style = 0;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDesc&) const = default;
 };
 
 struct TextExtent {
@@ -151,13 +151,13 @@ struct TextExtent {
     bool operator==(const TextExtent&) const = default;
 };
 
-// A font resolved to a face; cheap to copy (shared). Fonts are cached by FontSpec for the process. A
-// default-constructed Font acts as Font::get(FontSpec {}).
+// A font resolved to a face; cheap to copy (shared). Fonts are cached by FontDesc for the process. A
+// default-constructed Font acts as Font::get(FontDesc {}).
 // Throws GraphicsError when not even the fallback face can be found.
 class Font {
 public:
-    static Font get(const FontSpec&);
-    const FontSpec& spec() const;
+    static Font get(const FontDesc&);
+    const FontDesc& desc() const;
     std::string face_file() const; // the file that the face came from
     std::string face_family() const; // the family that the face resolved to
     double pixel_size() const; // the size that cairo draws at

@@ -4,7 +4,7 @@
 // that dispatches nothing, and the processor's time-stamp counter. One interface, a Linux
 // implementation and a scripted double for tests; callers see no #if.
 //
-// The Windows model has a process-wide priority class and a per-thread priority. On Linux the
+// The model has a process-wide priority class and a per-thread priority. On Linux the
 // "class" is the process's nice value and the thread priority is the calling thread's scheduling
 // policy with its real-time priority. kHighestClass and kTimeCritical ask for the highest that the
 // system has; the Linux implementation grants as much of it as the process is allowed, silently.

@@ -180,10 +180,10 @@ TEST(Images, PixelAccessIsCheckedAndCopiesAreIndependent)
 
 TEST(CanvasText, TextIsDrawnInWholePixelsOfItsColourInsideItsCell)
 {
-    const gfx::FontSpec specs[] = { {}, { "MS Sans Serif", -13, gfx::kBold }, { "Tahoma", -11, 0 } };
-    for (const auto& spec : specs) {
-        SCOPED_TRACE(spec.family + " " + std::to_string(spec.height));
-        gfx::Font font = gfx::Font::get(spec);
+    const gfx::FontDesc fonts[] = { {}, { "MS Sans Serif", -13, gfx::kBold }, { "Tahoma", -11, 0 } };
+    for (const auto& desc : fonts) {
+        SCOPED_TRACE(desc.family + " " + std::to_string(desc.height));
+        gfx::Font font = gfx::Font::get(desc);
         auto extent = font.measure("Tickmeter");
         Image image(extent.width + 10, extent.height + 10);
         {

@@ -16,19 +16,19 @@
 namespace {
 
 using gfx::Font;
-using gfx::FontSpec;
+using gfx::FontDesc;
 
 std::string file_name(const Font& f)
 {
     return std::filesystem::path(f.face_file()).filename().string();
 }
 
-// What each FontSpec resolves to on this system's fonts: the bitmap strikes where one has the height,
+// What each FontDesc resolves to on this system's fonts: the bitmap strikes where one has the height,
 // the stated substitute where none has, the fallback for a family that is not there.
 TEST(FontResolution, FamilyHeightAndStyleGiveTheFaceAndItsHeights)
 {
     struct Case {
-        FontSpec spec;
+        FontDesc desc;
         const char* file;
         const char* family;
         double pixel_size;
@@ -54,14 +54,14 @@ TEST(FontResolution, FamilyHeightAndStyleGiveTheFaceAndItsHeights)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(
-            c.spec.family + " " + std::to_string(c.spec.height) + " style " + std::to_string(c.spec.style));
-        Font f = Font::get(c.spec);
+            c.desc.family + " " + std::to_string(c.desc.height) + " style " + std::to_string(c.desc.style));
+        Font f = Font::get(c.desc);
         EXPECT_EQ(file_name(f), c.file);
         EXPECT_EQ(f.face_family(), c.family);
         EXPECT_EQ(f.pixel_size(), c.pixel_size);
         EXPECT_EQ(f.ascent(), c.ascent);
         EXPECT_EQ(f.line_height(), c.line_height);
-        EXPECT_EQ(f.spec(), c.spec);
+        EXPECT_EQ(f.desc(), c.desc);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(FontResolution, AbsurdHeightsAreRefused)
 TEST(FontMeasure, KnownStringsHaveStableExtents)
 {
     struct Case {
-        FontSpec spec;
+        FontDesc desc;
         const char* text;
         gfx::TextExtent extent;
     };
@@ -89,7 +89,7 @@ TEST(FontMeasure, KnownStringsHaveStableExtents)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(Font::get(c.spec).measure(c.text), c.extent);
+        EXPECT_EQ(Font::get(c.desc).measure(c.text), c.extent);
     }
 }
 
@@ -155,7 +155,7 @@ TEST(FontCache, TheSameSpecGivesTheSameFont)
     EXPECT_NE(Font::get({}).impl, Font::get({ "MS Sans Serif", -11, gfx::kBold }).impl);
     Font unset;
     EXPECT_EQ(unset.measure("Tickmeter"), Font::get({}).measure("Tickmeter"));
-    EXPECT_EQ(unset.spec(), FontSpec {});
+    EXPECT_EQ(unset.desc(), FontDesc {});
 }
 
 } // namespace

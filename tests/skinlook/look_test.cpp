@@ -198,7 +198,7 @@ TEST(FrameLook, TitleIsWhiteOverABlackShadowAndCutBeforeTheButtons)
 {
     auto e = engine();
     const skin::FrameSkin& frame = frame_of(*e);
-    EXPECT_EQ(frame.TitleFont().spec(), (gfx::FontSpec { "Tahoma", -13, gfx::kBold }));
+    EXPECT_EQ(frame.TitleFont().desc(), (gfx::FontDesc { "Tahoma", -13, gfx::kBold }));
     EXPECT_EQ(frame.FitTitle("About Tickmeter", 1000), "About Tickmeter");
     std::string cut = frame.FitTitle("About Tickmeter", 60);
     ASSERT_GE(cut.size(), 4u);
@@ -275,7 +275,7 @@ TEST(ButtonLook, FacesBordersInnerEdgesAndCaptionColoursInEveryState)
     auto e = engine();
     const skin::ButtonSkin* button = skin::button_skin(e.get(), "Button");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->Font().spec(), (gfx::FontSpec { "Tahoma", -11, 0 }));
+    EXPECT_EQ(button->Font().desc(), (gfx::FontDesc { "Tahoma", -11, 0 }));
     struct Case {
         ButtonState state;
         std::uint32_t border, inner, face;
@@ -311,7 +311,7 @@ TEST(MenuLook, WhiteGroundGreyOutlineAndTheHighlightedItem)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->ItemHeight(), 21);
     EXPECT_EQ(menu->Margins(), (fw::FrameInsets { 1, 1, 1, 1 }));
-    EXPECT_EQ(menu->Font().spec(), (gfx::FontSpec { "Tahoma", -11, 0 }));
+    EXPECT_EQ(menu->Font().desc(), (gfx::FontDesc { "Tahoma", -11, 0 }));
 
     gfx::Image image(120, 2 + 2 * 21);
     {

@@ -151,7 +151,7 @@ TEST_F(SkinnedWindows, ButtonsAndTheMenuWearTheSkin)
 
     fw::MenuStyle style = skin::MenuStyleFor(form.SeSkinEngine1, false, 4);
     EXPECT_EQ(style.metrics.item_height, 21);
-    EXPECT_EQ(style.metrics.font, (gfx::FontSpec { "Tahoma", -11, 0 }));
+    EXPECT_EQ(style.metrics.font, (gfx::FontDesc { "Tahoma", -11, 0 }));
     EXPECT_TRUE(static_cast<bool>(style.paint));
     skin::TSeSkinEngine none(nullptr);
     none.ReadSkin();

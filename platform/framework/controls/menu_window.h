@@ -54,7 +54,7 @@ struct MenuMetrics {
     int text_left = 17; // from an entry's left edge to its text
     int text_right = 17; // after the widest text
     int min_width = 0; // of the menu body
-    gfx::FontSpec font { "MS Sans Serif", -11, 0 };
+    gfx::FontDesc font { "MS Sans Serif", -11, 0 };
 };
 
 // Where the parts lie in the window's image; the body starts at (0, 0).

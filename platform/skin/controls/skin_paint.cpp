@@ -59,9 +59,9 @@ gfx::Color named_colour(const Part* part, std::string_view key, fw::TColor fallb
 gfx::Font font_of(const Part* part, int default_height, bool bold)
 {
     const std::string* name = part ? part->text("FontName") : nullptr;
-    gfx::FontSpec spec { name ? *name : "Tahoma", int_prop(part, "FontHeight", default_height),
+    gfx::FontDesc desc { name ? *name : "Tahoma", int_prop(part, "FontHeight", default_height),
         bold || int_prop(part, "FontBold", 0) ? static_cast<unsigned>(gfx::kBold) : 0u };
-    return gfx::Font::get(spec);
+    return gfx::Font::get(desc);
 }
 
 // Repeats the image across the rectangle, starting at its top-left corner.
@@ -101,8 +101,8 @@ void stretch(gfx::Canvas& canvas, const gfx::Image& image, DRect source, DRect t
     cairo_restore(cr);
 }
 
-// Nine pieces: the corners as they are, the edges and middle stretched. Margins that do not fit
-// the target are shrunk so that the pieces never overlap.
+// Nine tiles: the corners as they are, the edges and middle stretched. Margins that do not fit
+// the target are shrunk so that the tiles never overlap.
 void nine_slice(gfx::Canvas& canvas, const gfx::Image& image, fw::FrameInsets m, DRect target)
 {
     if (image.empty() || target.empty())
@@ -161,7 +161,7 @@ struct FrameSkin::Images {
     gfx::Color shadow_colour = gfx::Color::from_rgb(0, 0, 0);
     Point shadow_offset { 1, 1 };
     std::string ellipsis = "...";
-    gfx::FontSpec title_font { "Tahoma", -13, gfx::kBold };
+    gfx::FontDesc title_font { "Tahoma", -13, gfx::kBold };
     int button_size = 21;
     int button_top = 4;
     int button_right = 5;
@@ -619,7 +619,7 @@ bool apply_menu_skin(const TSeSkinEngine* engine, fw::MenuStyle& style)
     style.metrics.item_height = look->ItemHeight();
     style.metrics.separator_height = look->SeparatorHeight();
     style.metrics.text_left = look->TextLeft();
-    style.metrics.font = look->Font().spec();
+    style.metrics.font = look->Font().desc();
     // The engine outlives every menu that it dresses: the painter keeps only the pointer.
     style.paint = [look](gfx::Canvas& canvas, const fw::MenuPaintInfo& info) {
         look->PaintGround(canvas, info.layout.body);
