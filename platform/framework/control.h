@@ -562,6 +562,7 @@ private:
     bool m_auto_scroll = true;
     gfx::Image m_icon;
     TWinControl* m_active_control = nullptr;
+    bool m_focus_given = false; // some control of the window has had the focus
     bool m_active = false;
     TModalResult m_modal_result = mrNone;
     bool m_modal = false;

@@ -250,12 +250,14 @@ void TCustomForm::SetActive(bool active)
         return;
     m_active = active;
     if (active) {
-        if (!m_active_control || !m_active_control->CanFocus()) {
+        // A control is picked only when none has had the focus yet: when the focused control was
+        // disabled, the focus left it for no other, and it stays so until it is moved on.
+        if (!m_active_control && !m_focus_given) {
             m_active_control = FindNextControl(nullptr, true, true);
             if (m_active_control)
                 NotifyFocusChanged(m_active_control);
         }
-        if (m_active_control) {
+        if (m_active_control && m_active_control->CanFocus()) {
             m_active_control->DoEnter();
             m_active_control->Invalidate();
         }
@@ -481,6 +483,9 @@ TModalResult TCustomForm::ShowModal()
         m_active_control = FindNextControl(nullptr, true, true);
         if (m_active_control)
             NotifyFocusChanged(m_active_control);
+        // Each showing starts afresh: a hidden window has nothing to focus yet, so the activation
+        // picks the first tab stop.
+        m_focus_given = m_active_control != nullptr;
         m_modal_result = mrNone;
         m_placed = false;
         Show();
@@ -664,6 +669,8 @@ bool TCustomForm::ContextPopup(Point screen)
 
 void TCustomForm::NotifyFocusChanged(TWinControl* focused)
 {
+    if (focused)
+        m_focus_given = true;
     std::function<void(TWinControl&)> tell = [&](TWinControl& w) {
         for (TControl* c : w.m_controls) {
             if (auto* child = dynamic_cast<TWinControl*>(c)) {

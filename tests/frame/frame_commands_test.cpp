@@ -73,6 +73,46 @@ TEST_F(Commands, ARightClickOnTheCaptionOpensTheSystemMenuNotThePopupMenu)
     EXPECT_EQ(popup->opened.size(), 1u);
 }
 
+TEST_F(Commands, OnlyARightPressAndReleaseBothOnTheCaptionOpenTheSystemMenu)
+{
+    int opened = 0;
+    script({ [&] {
+        ++opened;
+        desk.key(desktop::Key::Escape);
+    } });
+    Point caption = caption_at(*frame);
+    Point client = form->ClientToScreen({ 40, 40 });
+    auto right_press = [&](Point down, Point up) {
+        desk.mouse_move(down);
+        desk.mouse_down(down, desktop::MouseButton::Right);
+        desk.mouse_move(up, desktop::kButtonRight);
+        desk.mouse_up(up, desktop::MouseButton::Right, desktop::kButtonRight);
+        desk.advance_time(1000);
+        app.ProcessMessages();
+    };
+    // Pressed on the caption, released in the client area; then pressed in the client area and
+    // released on the caption: neither is a click on the caption.
+    right_press(caption, client);
+    right_press(client, caption);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(frame->WindowState(), TSeWindowState::kwsNormal);
+    // A release on the caption whose press the window never saw (it went to a menu's grab, say)
+    // finds no press left over from before.
+    desktop::Event release;
+    release.type = desktop::Event::Type::MouseUp;
+    release.window = form->Handle();
+    release.button = desktop::MouseButton::Right;
+    release.screen_pos = caption;
+    release.pos = caption - form->BoundsRect().origin();
+    right_press(caption, client);
+    frame->FrameMouse(release);
+    app.ProcessMessages();
+    EXPECT_EQ(opened, 0);
+
+    right_press(caption, caption);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(Commands, TheIconAndAltSpaceOpenTheSystemMenuAndItsCloseEndsTheMainForm)
 {
     int opened = 0;

@@ -148,9 +148,9 @@ TEST_F(Moving, RollingUpKeepsTheCornerAndWidthAndCanBeMovedButNotResized)
     drag(from, { from + Point { 50, 60 } });
     EXPECT_EQ(form->BoundsRect(), (Rect { 150, 160, 300, 34 }));
 
-    click(button_at(*frame, kRollup)); // roll down, where it now is
+    click(button_at(*frame, kRollup)); // roll down: back to the place and size before roll-up
     EXPECT_EQ(frame->WindowState(), TSeWindowState::kwsNormal);
-    EXPECT_EQ(form->BoundsRect(), (Rect { 150, 160, 300, 200 }));
+    EXPECT_EQ(form->BoundsRect(), kStart);
 }
 
 TEST_F(Moving, RestoringGoesBackThroughTheStatesLeft)

@@ -103,6 +103,30 @@ TEST(MainWindowKeys, AfterAMouseStopTabOrShiftTabBringsReturnBack)
     }
 }
 
+TEST(MainWindowKeys, AfterAMouseStopReturnStaysDeadAcrossAnotherWindowsActivation)
+{
+    MainWindow w;
+    kIdleAfterMouseStop.reach(w);
+    // Another program's window takes the activation and gives it back.
+    desktop::WindowId other
+        = w.desk.create_window({ desktop::WindowKind::Normal, 0, { 500, 400, 200, 100 }, "" });
+    w.desk.show_window(other, true);
+    w.app.ProcessMessages();
+    EXPECT_FALSE(w.form->Active());
+    w.desk.activate(w.window());
+    w.app.ProcessMessages();
+    ASSERT_TRUE(w.form->Active());
+    EXPECT_EQ(w.focused(), "") << "no control is picked in place of the disabled Stop";
+    w.log.clear();
+    w.key(Key::Return);
+    EXPECT_TRUE(w.log.empty());
+    w.key(Key::Tab);
+    EXPECT_EQ(w.focused(), "PageControl");
+    w.key(Key::Return);
+    EXPECT_EQ(w.log, Strings { "start 1" });
+    w.desk.destroy_window(other);
+}
+
 TEST(MainWindowKeys, TabAndShiftTabCycleThroughTheEnabledControls)
 {
     struct Row {

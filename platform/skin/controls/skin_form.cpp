@@ -485,8 +485,9 @@ void TSeSkinForm::FrameStateChanged()
 bool TSeSkinForm::FrameHoldsPointer() const
 {
     // While a caption button is hot the frame hears every move too, so that leaving the button for
-    // the client area clears it.
-    return m_dragging || m_resizing || m_pressed >= 0 || m_hot >= 0;
+    // the client area clears it; after a right press on the frame it hears the next press and release
+    // wherever they land, so that a press elsewhere cannot pair with a later release on the caption.
+    return m_dragging || m_resizing || m_pressed >= 0 || m_hot >= 0 || m_press_area != Area::None;
 }
 
 void TSeSkinForm::EndTracking()
@@ -541,6 +542,8 @@ bool TSeSkinForm::FrameMouse(const desktop::Event& e)
     case Type::MouseDown:
     case Type::MouseDoubleClick:
         if (area == Area::Client) {
+            if (!m_resizing)
+                m_press_area = Area::None;
             SetHot(-1);
             return false;
         }
@@ -598,6 +601,8 @@ bool TSeSkinForm::FrameMouse(const desktop::Event& e)
                 return true;
             }
         }
+        if (!m_resizing)
+            m_press_area = Area::None;
         return area != Area::Client;
     default:
         return false;
@@ -809,8 +814,10 @@ void TSeSkinForm::MinimizeToTray()
     EndTracking();
     m_tray_icon = id;
     fw::Application->RegisterTray(id, m_tray_target.get());
-    if (!Push(TSeWindowState::kwsTray))
+    if (!Push(TSeWindowState::kwsTray)) {
+        RemoveTrayIcon();
         return;
+    }
     HideApplication();
 }
 
@@ -834,13 +841,10 @@ void TSeSkinForm::Restore()
         break;
     case TSeWindowState::kwsRollup:
     case TSeWindowState::kwsMaximized: {
-        desktop::Rect now = m_form->BoundsRect();
         if (to == TSeWindowState::kwsNormal) {
-            // A rolled window that was moved rolls down where it is.
-            if (from == TSeWindowState::kwsRollup)
-                PlaceWindow({ now.x, now.y, now.width, m_normal_bounds.height });
-            else
-                PlaceWindow(m_normal_bounds);
+            // Back to the place and size the window had before it left the normal state, even if it
+            // was moved while rolled up.
+            PlaceWindow(m_normal_bounds);
         } else if (to == TSeWindowState::kwsRollup) {
             PlaceWindow(m_rolled_bounds);
         } else if (to == TSeWindowState::kwsMaximized) {
@@ -1034,10 +1038,11 @@ void TSeSkinForm::ShowSystemMenu(desktop::Point screen)
     entries.push_back(close);
     int close_index = static_cast<int>(entries.size()) - 1;
 
-    int chosen = fw::TrackMenu(entries, screen, SystemMenuStyle());
-    if (chosen < 0)
-        return;
+    // The menu's loop dispatches other messages, which may destroy this frame.
     std::weak_ptr<bool> self = m_alive;
+    int chosen = fw::TrackMenu(entries, screen, SystemMenuStyle());
+    if (!alive(self) || chosen < 0)
+        return;
     if (chosen == close_index) {
         fw::Application->PostAfterPaint([this, self] {
             if (alive(self) && m_form)
