@@ -17,19 +17,10 @@
 
 namespace {
 
+using bench::now_us;
+using bench::median;
+
 constexpr int kPasses = 3000;
-
-double now_us()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 } // namespace
 

@@ -20,19 +20,10 @@ extern char** environ;
 
 namespace {
 
+using bench::now_us;
+using bench::median;
+
 constexpr int kRuns = 9;
-
-double now_us()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Point {
     int x, y;

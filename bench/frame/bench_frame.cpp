@@ -22,17 +22,8 @@
 
 namespace {
 
-double now_us()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::now_us;
+using bench::median;
 
 // The pointer's path: back and forth along the top edge, through and out of the snapping distance.
 desktop::Point path(int i, desktop::Point from)

@@ -13,28 +13,8 @@
 
 namespace {
 
-double now_ns()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-template <class Setup, class Body> double median_ns(int samples, int per_sample, Setup setup, Body body)
-{
-    std::vector<double> times;
-    for (int s = 0; s < samples; ++s) {
-        double total = 0;
-        for (int i = 0; i < per_sample; ++i) {
-            setup();
-            double start = now_ns();
-            body();
-            total += now_ns() - start;
-        }
-        times.push_back(total / per_sample);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::now_ns;
+using bench::median_ns;
 
 } // namespace
 

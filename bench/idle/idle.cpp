@@ -21,13 +21,9 @@
 
 namespace {
 
-constexpr int kIdleSeconds = 10;
+using bench::median;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+constexpr int kIdleSeconds = 10;
 
 struct Usage {
     long voluntary = 0;

@@ -23,21 +23,12 @@ extern char** environ;
 
 namespace {
 
+using bench::now_us;
+using bench::median;
+
 constexpr int kRuns = 9;
 constexpr std::uint32_t kColour = 0x2050c0;
 constexpr int kCentreX = 200 + 387 / 2, kCentreY = 150 + 237 / 2;
-
-double now_us()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Run {
     double startup_ms = -1;
