@@ -141,12 +141,30 @@ protected:
 
     // The popup menu: a mapped override-redirect window on the root.
     bool menu_open() const { return !session->popups().empty(); }
+    // Whether the main window takes input: the tool sets the input hint from its enabled state, and
+    // a click that arrives while a closing box still disables the window is dropped.
+    bool takes_input() const
+    {
+        XWMHints* hints = XGetWMHints(session->display(), window);
+        bool input = hints && (hints->flags & InputHint) && hints->input;
+        if (hints)
+            XFree(hints);
+        return input;
+    }
     void open_menu()
     {
-        click_client(kClientWidth / 2, 60, "3");
-        // Keys sent before the menu holds its grab would go to the main window.
-        ASSERT_TRUE(session->wait_until([&] { return menu_open() && session->input_grabbed_elsewhere(); }, kWaitMs))
-            << tool->error_output();
+        ASSERT_TRUE(session->wait_until([&] { return takes_input(); }, kWaitMs));
+        // Keys sent before the menu holds its grab would go to the main window. A right-click right
+        // after an error box has closed now and then opens nothing (seen about once in fifteen runs
+        // under load, cause not found): it is given again, at most three times.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click_client(kClientWidth / 2, 60, "3");
+            if (session->wait_until(
+                    [&] { return menu_open() && session->input_grabbed_elsewhere(); }, kWaitMs / 3))
+                return;
+        }
+        FAIL() << "no menu: menu window " << menu_open() << ", grab " << session->input_grabbed_elsewhere()
+               << ", tool ended " << tool->wait_exit(0).has_value() << "; " << tool->error_output();
     }
 
     bool viewable() const { return session->viewable(window); }
