@@ -5,7 +5,7 @@
 #   sh scripts/fuzz.sh [RUNS [WORKERS]]
 #
 # RUNS executions per target (default 1000000), shared among WORKERS processes (default 1) that
-# share one working corpus, kept under build/fuzz/fuzz/work/ from run to run (FUZZ_FRESH=1: a fresh
+# share one working corpus, kept under build/fuzz/fuzz/corpus-live/ from run to run (FUZZ_FRESH=1: a fresh
 # one, dropped afterwards, as CI runs it). Set TARGETS to run only some ("fuzz_bmp fuzz_ico").
 # Each target first runs the reproducers under fuzz/regressions/<target>/. A crash, a sanitizer
 # report, a leak, an escaping exception or an input that runs over 10 s fails the script; the input
@@ -29,7 +29,7 @@ for target in $TARGETS; do
   if [ "$FUZZ_FRESH" = 1 ]; then
     work=$(mktemp -d)
   else
-    work=$out/work/$target
+    work=$out/corpus-live/$target
   fi
   artifacts=$out/artifacts/$target
   mkdir -p "$work" "$artifacts"
