@@ -2,26 +2,17 @@
 // cairo program, run in turn: the time from exec to the window's first frame on the screen (polled
 // from the root's pixels), and the peak resident memory of each.
 
-#include "bench/figure.h"
-#include "platform/system/system.h"
-#include "tests/e2e/x_session.h"
+#include "bench/startup_run.h"
 
-#include <algorithm>
-#include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using bench::now_us;
 using bench::median;
+using bench::StartupRun;
 
 constexpr int kRuns = 9;
 
@@ -29,33 +20,8 @@ struct Point {
     int x, y;
 };
 
-struct Run {
-    double startup_ms = -1;
-    double max_rss_kb = 0;
-};
-
-pid_t spawn(const std::string& path, const std::string& display)
-{
-    std::vector<std::string> env_strings { "DISPLAY=" + display };
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
-            env_strings.push_back(*e);
-    }
-    std::vector<char*> argv { const_cast<char*>(path.c_str()), nullptr }, envp;
-    for (const std::string& e : env_strings)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
 // The window counts as painted when every probe point has left the colour it had before the start.
-Run run_once(xtest::XSession& session, const std::string& path, const std::vector<Point>& probes)
+StartupRun run_once(xtest::XSession& session, const std::string& path, const std::vector<Point>& probes)
 {
     std::vector<std::uint32_t> before;
     for (Point p : probes)
@@ -67,25 +33,8 @@ Run run_once(xtest::XSession& session, const std::string& path, const std::vecto
         }
         return true;
     };
-    Run run;
-    double start = now_us();
-    pid_t pid = spawn(path, session.display_name());
-    if (pid < 0)
-        return run;
-    // Polled without pause: each look is a round trip to the server, bounded to 10 s in all.
-    while (now_us() - start < 10e6) {
-        if (painted()) {
-            run.startup_ms = (now_us() - start) / 1e3;
-            break;
-        }
-    }
-    kill(pid, SIGTERM);
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    run.max_rss_kb = static_cast<double>(usage.ru_maxrss);
-    session.wait_until([&] { return session.pixel(probes[0].x, probes[0].y) == before[0]; }, 5000);
-    return run;
+    auto gone = [&] { return session.pixel(probes[0].x, probes[0].y) == before[0]; };
+    return bench::time_first_frame(session, path, {}, painted, gone);
 }
 
 } // namespace
@@ -100,8 +49,8 @@ int main(int argc, char** argv)
     const std::vector<Point> minimal_probes { { 200 + 387 / 2, 150 + 237 / 2 }, { 200, 150 } };
     std::vector<double> tool_ms, minimal_ms, tool_kb, minimal_kb;
     for (int i = 0; i < kRuns; ++i) {
-        Run a = run_once(session, tool, tool_probes);
-        Run b = run_once(session, minimal, minimal_probes);
+        StartupRun a = run_once(session, tool, tool_probes);
+        StartupRun b = run_once(session, minimal, minimal_probes);
         if (a.startup_ms >= 0)
             tool_ms.push_back(a.startup_ms);
         if (b.startup_ms >= 0)
@@ -117,7 +66,7 @@ int main(int argc, char** argv)
     std::printf("peak resident memory, median: tickmeter %.0f KiB (aim: under 10240), minimal %.0f KiB\n",
         median(tool_kb), median(minimal_kb));
     bench::figure("startup_tool", t, "ms", m, "minimal_xlib_cairo", "ratio<=1.5");
-    bench::figure("peak_memory_tool", median(tool_kb), "KiB", median(minimal_kb), "minimal_xlib_cairo",
-        "value<10240");
+    bench::figure(
+        "peak_memory_tool", median(tool_kb), "KiB", median(minimal_kb), "minimal_xlib_cairo", "value<10240");
     return 0;
 }

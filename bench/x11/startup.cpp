@@ -3,83 +3,31 @@
 // exec to the window's colour on the screen (polled from the root's pixels), its peak resident
 // memory; then the probe's context switches while its window sits idle for 10 s.
 
-#include "bench/figure.h"
-#include "platform/system/system.h"
-#include "tests/e2e/x_session.h"
+#include "bench/startup_run.h"
 
-#include <algorithm>
-#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using bench::now_us;
 using bench::median;
+using bench::spawn;
+using bench::StartupRun;
 
 constexpr int kRuns = 9;
 constexpr std::uint32_t kColour = 0x2050c0;
 constexpr int kCentreX = 200 + 387 / 2, kCentreY = 150 + 237 / 2;
 
-struct Run {
-    double startup_ms = -1;
-    double max_rss_kb = 0;
-};
-
-pid_t spawn(const std::string& path, const std::vector<std::string>& args, const std::string& display)
+StartupRun run_once(xtest::XSession& session, const std::string& path, const std::vector<std::string>& args)
 {
-    std::vector<std::string> env_strings { "DISPLAY=" + display };
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
-            env_strings.push_back(*e);
-    }
-    std::vector<char*> argv { const_cast<char*>(path.c_str()) }, envp;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env_strings)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-Run run_once(xtest::XSession& session, const std::string& path, const std::vector<std::string>& args)
-{
-    Run run;
-    double start = now_us();
-    pid_t pid = spawn(path, args, session.display_name());
-    if (pid < 0)
-        return run;
-    // Polled without pause: each look is a round trip to the server, bounded to 10 s in all.
-    while (now_us() - start < 10e6) {
-        if (session.pixel(kCentreX, kCentreY) == kColour && session.pixel(200, 150) == kColour) {
-            run.startup_ms = (now_us() - start) / 1e3;
-            break;
-        }
-    }
-    kill(pid, SIGTERM);
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    run.max_rss_kb = static_cast<double>(usage.ru_maxrss);
-    // The next run starts on a screen without the window.
-    session.wait_until([&] { return session.pixel(kCentreX, kCentreY) != kColour; }, 5000);
-    return run;
+    auto painted
+        = [&] { return session.pixel(kCentreX, kCentreY) == kColour && session.pixel(200, 150) == kColour; };
+    auto gone = [&] { return session.pixel(kCentreX, kCentreY) != kColour; };
+    return bench::time_first_frame(session, path, args, painted, gone);
 }
 
 long context_switches(pid_t pid)
@@ -106,8 +54,8 @@ int main(int argc, char** argv)
     std::vector<double> probe_ms, minimal_ms, probe_kb, minimal_kb;
     for (int i = 0; i < kRuns; ++i) {
         // In turn, so that both see the same machine.
-        Run a = run_once(session, probe, probe_args);
-        Run b = run_once(session, minimal, {});
+        StartupRun a = run_once(session, probe, probe_args);
+        StartupRun b = run_once(session, minimal, {});
         if (a.startup_ms >= 0)
             probe_ms.push_back(a.startup_ms);
         if (b.startup_ms >= 0)
