@@ -33,6 +33,21 @@ inline double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The median time of runs calls of f, in microseconds and in milliseconds.
+template <class F> double median_us(int runs, F&& f)
+{
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        double start = now_us();
+        f();
+        times.push_back(now_us() - start);
+    }
+    return median(std::move(times));
+}
+
+template <class F> double median_ms(int runs, F&& f) { return median_us(runs, f) / 1e3; }
+
 // The median over samples of the mean time of per_sample runs of body, each after its setup
 // (not timed), in nanoseconds.
 template <class Setup, class Body> double median_ns(int samples, int per_sample, Setup setup, Body body)

@@ -9,7 +9,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -17,19 +16,7 @@
 
 namespace {
 
-double median_us(int rounds, const std::function<void()>& step)
-{
-    std::vector<double> us;
-    us.reserve(rounds);
-    for (int i = 0; i < rounds; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        step();
-        auto end = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::nth_element(us.begin(), us.begin() + rounds / 2, us.end());
-    return us[rounds / 2];
-}
+using bench::median_us;
 
 struct NullSink final : desktop::EventSink {
     void handle(const desktop::Event&) override { }

@@ -22,12 +22,6 @@ namespace {
 
 constexpr std::size_t kSkinSize = 182556;
 
-double now_ms()
-{
-    timespec t = sys::monotonic_now();
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // The form text with its SkinStream replaced by kSkinSize bytes of noise, written as the format
 // writes binary data.
 std::string with_full_skin(std::string_view name)
@@ -52,17 +46,7 @@ std::string with_full_skin(std::string_view name)
     return text.substr(0, open) + hex + text.substr(close + 1);
 }
 
-template <class F> double median_ms(int runs, F&& f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = now_ms();
-        f();
-        times.push_back(now_ms() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench::median_ms;
 
 } // namespace
 
